@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+struct TTimerSlot {
+    uint8_t Busy = 0;
+    int32_t Start = 0;
+    int32_t Finish = 0;
+};
+
+// Slots 0..8 are handed out; slot 9 never is.
+extern std::array<TTimerSlot, 10> Timers;
+// Minimum timer period in ms, or -1 without a fine timer (then requests under 30 ms are not timed).
+extern int32_t TimerPeriod;
+
+// Milliseconds since the program started; never negative (it stops at $7FFFFFFF).
+int32_t TickNow();
+// The application's pump (handle pending messages), and the 1 ms sleep of the waits.
+void HandleMessages();
+void SleepOne();
+
+int32_t StartTimer(int32_t Ms);
+bool TimerRunning(int32_t Slot);
+bool WaitTimer(int32_t Slot, bool Pump);
+bool StopTimer(int32_t Slot);
+bool Delay(int32_t Ms, bool Pump);

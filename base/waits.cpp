@@ -1,0 +1,89 @@
+#include "base/waits.h"
+#include "base/flags.h"
+#include "base/timers.h"
+
+namespace {
+constexpr int32_t ReleaseLimitMs = 5000;
+}
+
+bool WaitTimerOrInput(int32_t Slot, bool AnyKey) {
+    if (Slot < 0 || Slot >= int32_t(Timers.size())) return false;
+    TFlag& F = *FlagBoard;
+    if (!Timers[size_t(Slot)].Busy) {
+        HandleMessages();
+        Timers[size_t(Slot)].Busy = 0;
+        return false;
+    }
+    F.Put(flConfirm, false);
+    bool Result;
+    if (AnyKey) {
+        do {
+            SleepOne();
+            HandleMessages();
+        } while (TimerRunning(Slot) && !F.Get(flMouseLeft) && !F.Get(flAnyKey));
+        Result = F.Get(flMouseLeft) || F.Get(flConfirm) || F.Get(flAnyKey);
+    } else {
+        do {
+            SleepOne();
+            HandleMessages();
+        } while (TimerRunning(Slot) && !F.Get(flMouseLeft));
+        Result = F.Get(flMouseLeft) || F.Get(flConfirm);
+    }
+    Timers[size_t(Slot)].Busy = 0;
+    return Result;
+}
+
+bool DelayOrInput(int32_t Ms) {
+    TFlag& F = *FlagBoard;
+    F.Put(flConfirm, false);
+    if (Ms < 1) {
+        WaitForInput(false);
+        return true;
+    }
+    const int32_t Slot = StartTimer(Ms);
+    HandleMessages();
+    while (TimerRunning(Slot) && !F.Get(flConfirm) && !F.Get(flAnyKey)) {
+        SleepOne();
+        HandleMessages();
+    }
+    const bool Result = F.Get(flConfirm) || F.Get(flAnyKey);
+    StopTimer(Slot);
+    return Result;
+}
+
+bool WaitForInput(bool CancelByRight) {
+    TFlag& F = *FlagBoard;
+    F.Put(flConfirm, false);
+    HandleMessages();
+    while (!F.Get(flConfirm) && !F.Get(flAnyKey)) {
+        SleepOne();
+        HandleMessages();
+        if (CancelByRight && F.Get(flMouseRight)) return true;
+    }
+    return false;
+}
+
+// Sleeps 1 ms between passes, so that the wait does not keep a core busy.
+int32_t WaitRelease(bool Left, bool Right, bool AnyKey) {
+    TFlag& F = *FlagBoard;
+    const int32_t Start = TickNow();
+    const int64_t Limit = int64_t(Start) + ReleaseLimitMs;
+    HandleMessages();
+    const struct {
+        bool Chosen;
+        int32_t Flag;
+    } Order[] = {{Left, flMouseLeft}, {Right, flMouseRight}, {AnyKey, flAnyKey}};
+    for (const auto& Item : Order) {
+        if (!Item.Chosen) continue;
+        while (F.Get(Item.Flag)) {
+            if (TickNow() > Limit) {
+                SleepOne();
+                F.Put(Item.Flag, false);
+                return TickNow() - Start;
+            }
+            SleepOne();
+            HandleMessages();
+        }
+    }
+    return TickNow() - Start;
+}

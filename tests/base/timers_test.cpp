@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include "base/timers.h"
+#include "base/headless_base.h"
+
+namespace {
+
+struct TimersTest : ::testing::Test, HeadlessBase {};
+
+TEST_F(TimersTest, NineSlotsAreHandedOutThenNone) {
+    for (int32_t I = 0; I < 9; ++I) EXPECT_EQ(StartTimer(1000), I);
+    EXPECT_EQ(StartTimer(1000), -1);
+    EXPECT_FALSE(Timers[9].Busy);
+    EXPECT_FALSE(WaitTimer(-1, true));
+    EXPECT_FALSE(TimerRunning(-1));
+    EXPECT_FALSE(StopTimer(-1));
+    EXPECT_FALSE(StopTimer(9));
+    EXPECT_FALSE(Delay(1000, true));
+    EXPECT_EQ(Now(), 0u);
+    // A freed slot is handed out again at once.
+    EXPECT_TRUE(StopTimer(4));
+    EXPECT_FALSE(StopTimer(4));
+    EXPECT_EQ(StartTimer(1000), 4);
+}
+
+TEST_F(TimersTest, ZeroLengthTimerEndsAtOnceButWaitSeesTheTickMove) {
+    const int32_t Slot = StartTimer(0);
+    EXPECT_FALSE(TimerRunning(Slot));
+    EXPECT_FALSE(Timers[size_t(Slot)].Busy);
+    const int32_t Again = StartTimer(0);
+    EXPECT_TRUE(WaitTimer(Again, false));
+    EXPECT_EQ(Now(), 1u);
+    EXPECT_FALSE(WaitTimer(Again, false));  // already freed
+}
+
+TEST_F(TimersTest, ShortRequestsAreTimedOnlyWithAFineTimer) {
+    struct Case {
+        int32_t Period, Ms, Length;
+    } Cases[] = {{-1, 29, 0}, {-1, 30, 30}, {1, 1, 1}, {1, 29, 29}, {1, -5, 0}, {16, 15, 0}, {16, 16, 16}};
+    for (const Case& C : Cases) {
+        TimerPeriod = C.Period;
+        Backend.SetTime(1000);
+        const int32_t Slot = StartTimer(C.Ms);
+        EXPECT_EQ(Timers[size_t(Slot)].Start, 1000);
+        EXPECT_EQ(Timers[size_t(Slot)].Finish, 1000 + C.Length) << C.Period << " " << C.Ms;
+        StopTimer(Slot);
+    }
+}
+
+TEST_F(TimersTest, FinishPastTheLargestTickEndsAtOnce) {
+    Backend.SetTime(0x7FFFFF00);
+    const int32_t Slot = StartTimer(1000);
+    EXPECT_EQ(Timers[size_t(Slot)].Finish, int32_t(0x80000001));
+    EXPECT_FALSE(TimerRunning(Slot));
+    EXPECT_EQ(StartTimer(0x7FFFFFFF), Slot);
+    EXPECT_TRUE(WaitTimer(Slot, true));
+    EXPECT_EQ(Now(), 0x7FFFFF00u);
+}
+
+TEST_F(TimersTest, TickNeverReadsNegative) {
+    Backend.SetTime(0x80000000ull + 5);
+    EXPECT_EQ(TickNow(), 0x7FFFFFFF);
+    const int32_t Slot = StartTimer(50);
+    EXPECT_TRUE(WaitTimer(Slot, false));  // ends at once instead of hanging
+}
+
+TEST_F(TimersTest, WaitTimerSleepsUntilPastTheFinishAndPumpsOnlyWhenAsked) {
+    int Messages = 0;
+    Window->OnMessage = [&](uint32_t, intptr_t, intptr_t) { ++Messages; };
+    const int32_t Slot = StartTimer(100);
+    Window->PostMessage(1);
+    EXPECT_TRUE(WaitTimer(Slot, false));
+    EXPECT_EQ(Now(), 101u);
+    EXPECT_EQ(Messages, 0);
+    EXPECT_FALSE(Timers[size_t(Slot)].Busy);
+    EXPECT_TRUE(Delay(50, true));
+    EXPECT_EQ(Now(), 152u);
+    EXPECT_EQ(Messages, 1);
+}
+
+TEST_F(TimersTest, NestedWaitsUseSlotsOfTheirOwn) {
+    int32_t Inner = -2;
+    Window->OnMessage = [&](uint32_t, intptr_t, intptr_t) {
+        Inner = StartTimer(30);
+        WaitTimer(Inner, true);
+    };
+    const int32_t Outer = StartTimer(100);
+    Backend.ScriptKey(10, 'A', true);
+    Window->OnKeyDown = [&](uint16_t, TShiftState) { Window->PostMessage(1); };
+    EXPECT_TRUE(WaitTimer(Outer, true));
+    EXPECT_EQ(Outer, 0);
+    EXPECT_EQ(Inner, 1);
+    EXPECT_EQ(Now(), 101u);
+}
+
+}  // namespace
