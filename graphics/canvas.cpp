@@ -1,0 +1,167 @@
+#include "graphics/canvas.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+template <class SpanOp>
+void TCanvas::ForClippedSpans(int32_t Y, int32_t X0, int32_t X1, SpanOp Op) {
+    if (Y < 0 || Y >= Height()) return;
+    X0 = std::max(X0, 0);
+    X1 = std::min(X1, Width());
+    if (X0 >= X1) return;
+    if (!Clip) {
+        Op(X0, X1);
+        return;
+    }
+    for (const TSpan& S : Clip->RowSpans(Y)) {
+        const int32_t a = std::max(X0, S.X0), b = std::min(X1, S.X1);
+        if (a < b) Op(a, b);
+    }
+}
+
+void TCanvas::Changed(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    TRect R{std::max(Left, 0), std::max(Top, 0), std::min(Right, Width()), std::min(Bottom, Height())};
+    if (R.Left < R.Right && R.Top < R.Bottom) Target.SurfaceChanged(R);
+}
+
+void TCanvas::FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour) {
+    const uint8_t B = ColorBlue(Colour), G = ColorGreen(Colour), R = ColorRed(Colour);
+    ForClippedSpans(Y, X0, X1, [&](int32_t a, int32_t b) {
+        uint8_t* P = Target.SurfaceRow(Y) + 3 * a;
+        for (int32_t x = a; x < b; ++x, P += 3) {
+            P[0] = B;
+            P[1] = G;
+            P[2] = R;
+        }
+    });
+}
+
+void TCanvas::FillBox(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TColor Colour) {
+    for (int32_t y = std::max(Top, 0); y < std::min(Bottom, Height()); ++y) FillSpan(y, Left, Right, Colour);
+}
+
+void TCanvas::LineTo(int32_t X, int32_t Y) {
+    const TPoint From = PenPos;
+    PenPos = {X, Y};
+    if (Pen.Style == psClear) return;
+    const int32_t w = std::max(Pen.Width, 1), Before = w / 2;
+    int32_t x = From.X, y = From.Y;
+    const int32_t dx = std::abs(X - x), dy = -std::abs(Y - y);
+    const int32_t sx = x < X ? 1 : -1, sy = y < Y ? 1 : -1;
+    int32_t Err = dx + dy;
+    while (x != X || y != Y) {
+        FillBox(x - Before, y - Before, x - Before + w, y - Before + w, Pen.Color);
+        const int32_t e2 = 2 * Err;
+        if (e2 >= dy) { Err += dy; x += sx; }
+        if (e2 <= dx) { Err += dx; y += sy; }
+    }
+    Changed(std::min(From.X, X) - Before, std::min(From.Y, Y) - Before, std::max(From.X, X) - Before + w,
+            std::max(From.Y, Y) - Before + w);
+}
+
+void TCanvas::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    if (Left > Right) std::swap(Left, Right);
+    if (Top > Bottom) std::swap(Top, Bottom);
+    if (Left == Right || Top == Bottom) return;
+    if (Brush.Style == bsSolid) FillBox(Left, Top, Right, Bottom, Brush.Color);
+    int32_t Outer = 0;
+    if (Pen.Style == psSolid) {
+        // The pen is centred on the path through the outermost pixels.
+        const int32_t w = std::max(Pen.Width, 1);
+        Outer = w / 2;
+        const int32_t L = Left - Outer, T = Top - Outer, R = Right - 1 - Outer + w, B = Bottom - 1 - Outer + w;
+        FillBox(L, T, R, T + w, Pen.Color);
+        FillBox(L, B - w, R, B, Pen.Color);
+        FillBox(L, T + w, L + w, B - w, Pen.Color);
+        FillBox(R - w, T + w, R, B - w, Pen.Color);
+        Changed(L, T, R, B);
+    }
+    Changed(Left, Top, Right, Bottom);
+}
+
+void TCanvas::FillRect(const TRect& R) {
+    FillBox(R.Left, R.Top, R.Right, R.Bottom, Brush.Color);
+    Changed(R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TCanvas::FillRgn(const TRegion& Rgn, TColor Colour) {
+    for (int32_t y = Rgn.TopRow(); y < Rgn.BottomRow(); ++y)
+        for (const TSpan& S : Rgn.RowSpans(y)) FillSpan(y, S.X0, S.X1, Colour);
+    const TRect B = Rgn.Bounds();
+    Changed(B.Left, B.Top, B.Right, B.Bottom);
+}
+
+void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcRect) {
+    const int64_t DW = int64_t(DestRect.Right) - DestRect.Left, DH = int64_t(DestRect.Bottom) - DestRect.Top;
+    const int64_t SW = int64_t(SrcRect.Right) - SrcRect.Left, SH = int64_t(SrcRect.Bottom) - SrcRect.Top;
+    if (DW <= 0 || DH <= 0 || SW <= 0 || SH <= 0) return;
+    TPixelSurface& Src = Source.Target;
+    const int32_t SrcW = Src.SurfaceWidth(), SrcH = Src.SurfaceHeight();
+    // The source pixel under destination offset k: its centre sampled when scaled.
+    auto SourceX = [&](int64_t k) { return SrcRect.Left + (DW == SW ? k : (2 * k + 1) * SW / (2 * DW)); };
+    auto SourceY = [&](int64_t k) { return SrcRect.Top + (DH == SH ? k : (2 * k + 1) * SH / (2 * DH)); };
+    // Copies within one surface read from a snapshot of the source rows.
+    const bool Same = &Src == &Target;
+    const int64_t SnapTop = std::max<int64_t>(SrcRect.Top, 0), RowBytes = int64_t(SrcW) * 3;
+    std::vector<uint8_t> Snapshot;
+    if (Same)
+        for (int64_t y = SnapTop; y < std::min<int64_t>(SrcRect.Bottom, SrcH); ++y) {
+            const uint8_t* Row = Src.SurfaceRow(static_cast<int32_t>(y));
+            Snapshot.insert(Snapshot.end(), Row, Row + RowBytes);
+        }
+    const int32_t y0 = static_cast<int32_t>(std::max<int64_t>(DestRect.Top, 0));
+    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(DestRect.Bottom, Height()));
+    for (int32_t y = y0; y < y1; ++y) {
+        const int64_t sy = SourceY(y - int64_t(DestRect.Top));
+        if (sy < 0 || sy >= SrcH) continue;
+        const uint8_t* SrcRow =
+            Same ? Snapshot.data() + (sy - SnapTop) * RowBytes : Src.SurfaceRow(static_cast<int32_t>(sy));
+        uint8_t* DstRow = Target.SurfaceRow(y);
+        ForClippedSpans(y, DestRect.Left, DestRect.Right, [&](int32_t a, int32_t b) {
+            if (DW == SW) {
+                // Same width: one block, less the columns outside the source.
+                int64_t s0 = SourceX(a - int64_t(DestRect.Left)), s1 = s0 + (b - a);
+                const int64_t Skip = std::max<int64_t>(0, -s0);
+                s1 = std::min<int64_t>(s1, SrcW);
+                if (s0 + Skip >= s1) return;
+                std::memcpy(DstRow + 3 * (a + Skip), SrcRow + 3 * (s0 + Skip), size_t(s1 - s0 - Skip) * 3);
+                return;
+            }
+            for (int32_t x = a; x < b; ++x) {
+                const int64_t sx = SourceX(x - int64_t(DestRect.Left));
+                if (sx >= 0 && sx < SrcW) std::memcpy(DstRow + 3 * x, SrcRow + 3 * sx, 3);
+            }
+        });
+    }
+    Changed(static_cast<int32_t>(std::max<int64_t>(DestRect.Left, INT32_MIN)), y0,
+            static_cast<int32_t>(std::min<int64_t>(DestRect.Right, INT32_MAX)), y1);
+}
+
+void TCanvas::Draw(int32_t X, int32_t Y, TPixelSurface& Picture) {
+    TCanvas Source(Picture);
+    const int32_t W = Picture.SurfaceWidth(), H = Picture.SurfaceHeight();
+    CopyRect({X, Y, X + W, Y + H}, Source, {0, 0, W, H});
+}
+
+TColor TCanvas::Pixel(int32_t X, int32_t Y) {
+    if (X < 0 || X >= Width() || Y < 0 || Y >= Height()) return 0xFFFFFFFF;
+    const uint8_t* P = Target.SurfaceRow(Y) + 3 * X;
+    return TColor(P[2]) | TColor(P[1]) << 8 | TColor(P[0]) << 16;
+}
+
+TRect TCanvas::ClipRect() const {
+    const TRect Whole{0, 0, Width(), Height()};
+    if (!Clip) return Whole;
+    const TRect B = Clip->Bounds();
+    TRect R{std::max(B.Left, 0), std::max(B.Top, 0), std::min(B.Right, Whole.Right), std::min(B.Bottom, Whole.Bottom)};
+    if (R.Left >= R.Right || R.Top >= R.Bottom) return {};
+    return R;
+}
+
+void TCanvas::SelectClipRgn(const TRegion* Rgn) {
+    if (Rgn)
+        Clip = *Rgn;
+    else
+        Clip.reset();
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include "graphics/color.h"
+#include "graphics/region.h"
+#include "platform/core/geometry.h"
+#include "platform/core/surface.h"
+
+enum TPenStyle : uint8_t { psSolid, psClear };
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+
+struct TPen {
+    TColor Color = 0;
+    int32_t Width = 1;
+    TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+    TColor Color = 0xFFFFFF;
+    TBrushStyle Style = bsSolid;
+};
+
+// A drawing surface with a pen, a brush and a clip region, over any TPixelSurface
+// (an off-screen bitmap or the window's front buffer). Every write is clipped to the
+// surface and to the selected clip region, and reported with SurfaceChanged.
+class TCanvas {
+public:
+    explicit TCanvas(TPixelSurface& Surface) : Target(Surface) {}
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen Pen;
+    TBrush Brush;
+    TPoint PenPos;
+
+    TPixelSurface& Surface() { return Target; }
+    int32_t Width() const { return Target.SurfaceWidth(); }
+    int32_t Height() const { return Target.SurfaceHeight(); }
+
+    // A line from PenPos to (X, Y) with the pen, without its end point; PenPos moves there.
+    void MoveTo(int32_t X, int32_t Y) { PenPos = {X, Y}; }
+    void LineTo(int32_t X, int32_t Y);
+    // The pen outlines the outermost pixels of (Left, Top)-(Right, Bottom); the brush fills it.
+    void Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+    void FillRect(const TRect& R);
+    void FillRgn(const TRegion& Rgn, TColor Colour);
+    // Copies SrcRect of Source onto DestRect, scaled to the nearest pixel when the sizes
+    // differ. Parts of SrcRect outside Source draw nothing.
+    void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcRect);
+    // Copies the whole of Picture with its top-left corner at (X, Y).
+    void Draw(int32_t X, int32_t Y, TPixelSurface& Picture);
+    TColor Pixel(int32_t X, int32_t Y);
+
+    // The bounds of the clip region, or the whole surface when none is selected.
+    TRect ClipRect() const;
+    // Selects a copy of Rgn as the clip region; null selects none.
+    void SelectClipRgn(const TRegion* Rgn);
+
+private:
+    template <class SpanOp>
+    void ForClippedSpans(int32_t Y, int32_t X0, int32_t X1, SpanOp Op);
+    void FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour);
+    void FillBox(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TColor Colour);
+    void Changed(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+
+    TPixelSurface& Target;
+    std::optional<TRegion> Clip;
+};

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include "graphics/bitmap.h"
+#include "graphics/pixels.h"
+
+namespace {
+const TPix Key{255, 0, 255};
+}
+
+TEST(Shapes, FillKeepsOrOverwritesTheKey) {
+    auto B = Solid(3, 1, Key);
+    SetPixel(*B, 1, 0, {1, 2, 3});
+    B->FillRectEx({0, 0, 3, 1}, 0x00FF00, true, nullptr);
+    EXPECT_EQ(PixelOf(*B, 0, 0), Key);
+    EXPECT_EQ(PixelOf(*B, 1, 0), (TPix{0, 255, 0}));
+    B->FillRectEx({0, 0, 3, 1}, 0x00FF00, false, nullptr);
+    EXPECT_EQ(PixelOf(*B, 0, 0), (TPix{0, 255, 0}));
+}
+
+TEST(Shapes, FillIgnoresTheHighByteAndClips) {
+    TCountingControl C;
+    auto B = TBitmapX::CreateBlank(4, 4, 0, false);
+    B->FillRect({2, 2, 10, 10}, 0x7FFFFFFF, &C);
+    EXPECT_EQ(PixelOf(*B, 3, 3), (TPix{255, 255, 255}));
+    EXPECT_EQ(PixelOf(*B, 1, 3), (TPix{0, 0, 0}));
+    B->FillRect({4, 0, 9, 9}, 0x123456, &C);  // nothing left after clipping: no repaint
+    EXPECT_EQ(C.Repaints, 1);
+}
+
+TEST(Shapes, BrightnessByPercent) {
+    struct TCase {
+        int32_t Percent;
+        uint8_t Before, After;
+    };
+    const TCase Cases[] = {
+        {100, 200, 200}, {150, 100, 227}, {150, 200, 255}, {250, 1, 255}, {50, 201, 100},
+        {46, 201, 100},  {75, 200, 150},  {45, 200, 87},   {0, 200, 0},   {-20, 200, 0},
+    };
+    for (const TCase& C : Cases) {
+        auto B = Solid(2, 1, {C.Before, C.Before, C.Before});
+        SetPixel(*B, 1, 0, Key);
+        B->Brightness({0, 0, 2, 1}, C.Percent, true, nullptr);
+        EXPECT_EQ(PixelOf(*B, 0, 0), (TPix{C.After, C.After, C.After})) << C.Percent;
+        EXPECT_EQ(PixelOf(*B, 1, 0), Key) << C.Percent;
+    }
+}
+
+TEST(Shapes, TintTowardsAColour) {
+    auto B = Solid(1, 1, {200, 200, 200});
+    B->TintRect({0, 0, 1, 1}, 0, 128, false, nullptr);
+    EXPECT_EQ(PixelOf(*B, 0, 0), (TPix{99, 99, 99}));
+    auto W = Solid(1, 1, {0, 100, 0});
+    W->TintRect({0, 0, 1, 1}, 0x0000FF, 255, false, nullptr);  // red: blue byte 0, red byte 255
+    EXPECT_EQ(PixelOf(*W, 0, 0), (TPix{0, 0, 254}));
+}
+
+TEST(Shapes, ShadowStrips) {
+    auto B = Solid(20, 20, {200, 200, 200});
+    B->DrawShadow({2, 2, 10, 10}, 4, 50, nullptr);
+    const TPix Dark{100, 100, 100}, Light{200, 200, 200};
+    EXPECT_EQ(PixelOf(*B, 10, 5), Light);   // right strip starts 4 below the top
+    EXPECT_EQ(PixelOf(*B, 10, 6), Dark);
+    EXPECT_EQ(PixelOf(*B, 13, 9), Dark);
+    EXPECT_EQ(PixelOf(*B, 14, 9), Light);
+    EXPECT_EQ(PixelOf(*B, 5, 10), Light);   // bottom strip starts 4 right of the left edge
+    EXPECT_EQ(PixelOf(*B, 6, 13), Dark);
+    EXPECT_EQ(PixelOf(*B, 13, 13), Dark);
+    EXPECT_EQ(PixelOf(*B, 6, 14), Light);
+    EXPECT_EQ(PixelOf(*B, 9, 9), Light);
+}
+
+TEST(Shapes, FrameAndLine) {
+    auto B = TBitmapX::CreateBlank(6, 6, 0, false);
+    B->FrameRect({1, 1, 5, 5}, 0xFFFFFF, 1, nullptr);
+    EXPECT_EQ(PixelOf(*B, 1, 1), (TPix{255, 255, 255}));
+    EXPECT_EQ(PixelOf(*B, 4, 4), (TPix{255, 255, 255}));
+    EXPECT_EQ(PixelOf(*B, 2, 2), (TPix{0, 0, 0}));  // clear brush
+    B->DrawLine({0, 5}, {5, 5}, 0x0000FF, 1, nullptr);
+    EXPECT_EQ(PixelOf(*B, 4, 5), (TPix{0, 0, 255}));
+    EXPECT_EQ(PixelOf(*B, 5, 5), (TPix{0, 0, 0}));
+}
+
+TEST(Shapes, PanelShapesAndTextRect) {
+    struct TCase {
+        uint8_t Shape;
+        TRect Rect, Text;
+        TPoint In, Out;
+    };
+    // 200 x 100: c = 33, i = 11, pw = 30, ph = 20.
+    const TCase Cases[] = {
+        {0, {10, 10, 210, 110}, {21, 21, 199, 99}, {110, 60}, {10, 10}},
+        {1, {10, 10, 210, 110}, {21, 21, 169, 99}, {200, 60}, {190, 15}},
+        {4, {10, 10, 210, 110}, {21, 41, 199, 99}, {110, 14}, {30, 20}},
+        {7, {10, 10, 210, 110}, {51, 21, 199, 99}, {13, 60}, {15, 20}},
+        {10, {10, 10, 210, 110}, {21, 21, 199, 79}, {110, 106}, {30, 100}},
+    };
+    for (const TCase& C : Cases) {
+        auto B = TBitmapX::CreateBlank(230, 130, 0, false);
+        TRect Text;
+        B->DrawPanel(C.Rect, C.Shape, 0x0000FF, nullptr, Text);
+        EXPECT_EQ(Text, C.Text) << int(C.Shape);
+        EXPECT_EQ(PixelOf(*B, C.In.X, C.In.Y), (TPix{0, 0, 255})) << int(C.Shape);
+        EXPECT_EQ(PixelOf(*B, C.Out.X, C.Out.Y), (TPix{0, 0, 0})) << int(C.Shape);
+    }
+}
+
+TEST(Shapes, PanelTooSmallOrUnknownShape) {
+    TCountingControl C;
+    auto B = TBitmapX::CreateBlank(40, 40, 0, false);
+    TRect Text{1, 1, 1, 1};
+    B->DrawPanel({0, 0, 19, 30}, 0, 0xFFFFFF, &C, Text);
+    EXPECT_EQ(Text, (TRect{}));
+    B->DrawPanel({0, 0, 30, 30}, 13, 0xFFFFFF, &C, Text);
+    EXPECT_EQ(Text, (TRect{}));
+    EXPECT_EQ(C.Repaints, 0);
+    EXPECT_EQ(PixelOf(*B, 15, 15), (TPix{0, 0, 0}));
+}
