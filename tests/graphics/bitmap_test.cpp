@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include "graphics/graphics_fixture.h"
 #include "graphics/bitmap.h"
 #include "graphics/pixels.h"
 
-TEST(BitmapX, BlankGeometryAndStride) {
+using BitmapX = GraphicsTest;
+
+TEST_F(BitmapX, BlankGeometryAndStride) {
     auto B = TBitmapX::CreateBlank(640, 480, 0, false);
     EXPECT_EQ(B->RowStride, 1920);
     EXPECT_EQ(B->BoundsRect, (TRect{0, 0, 640, 480}));
@@ -18,7 +21,7 @@ TEST(BitmapX, BlankGeometryAndStride) {
     EXPECT_EQ(Small->Rows[1], Small->ScanLine(1));
 }
 
-TEST(BitmapX, RowAccessorsOutsideTheHeight) {
+TEST_F(BitmapX, RowAccessorsOutsideTheHeight) {
     auto B = TBitmapX::CreateBlank(4, 4, 0, false);
     EXPECT_EQ(B->Row(-1), B->TopRow);
     EXPECT_EQ(B->Row(4), B->TopRow);
@@ -27,7 +30,7 @@ TEST(BitmapX, RowAccessorsOutsideTheHeight) {
     EXPECT_EQ(B->RowAddress(3), B->BottomRow);
 }
 
-TEST(BitmapX, ZeroAndNegativeSizesEmpty) {
+TEST_F(BitmapX, ZeroAndNegativeSizesEmpty) {
     for (auto [W, H] : {std::pair{0, 10}, {10, 0}, {-5, 10}, {10, -1}}) {
         auto B = TBitmapX::CreateBlank(20, 20, 0, true);
         B->SetSize(W, H);
@@ -42,7 +45,7 @@ TEST(BitmapX, ZeroAndNegativeSizesEmpty) {
     EXPECT_FALSE(WithAlpha->HasAlpha);
 }
 
-TEST(BitmapX, AlphaPlane) {
+TEST_F(BitmapX, AlphaPlane) {
     auto B = TBitmapX::CreateBlank(3, 2, 0, true);
     ASSERT_TRUE(B->HasAlpha);
     EXPECT_EQ(B->GetAlpha(2, 1), 0);  // a fresh plane is transparent
@@ -56,7 +59,7 @@ TEST(BitmapX, AlphaPlane) {
     EXPECT_EQ(B->GetAlpha(2, 1), 255);
 }
 
-TEST(BitmapX, ResizeKeepsTopLeftPixels) {
+TEST_F(BitmapX, ResizeKeepsTopLeftPixels) {
     auto B = TBitmapX::CreateBlank(2, 2, 0x0000FF, false);
     B->SetSize(3, 4);
     EXPECT_EQ(PixelOf(*B, 1, 1), (TPix{0, 0, 255}));
@@ -64,7 +67,7 @@ TEST(BitmapX, ResizeKeepsTopLeftPixels) {
     EXPECT_EQ(B->RowStride, 12);
 }
 
-TEST(BitmapX, ClearBlackWhiteAndColour) {
+TEST_F(BitmapX, ClearBlackWhiteAndColour) {
     TCountingControl C;
     auto B = TBitmapX::CreateBlank(5, 2, 0x445566, false);
     B->Clear(0xFFFFFF, &C);
@@ -79,7 +82,7 @@ TEST(BitmapX, ClearBlackWhiteAndColour) {
     EXPECT_EQ(C.Repaints, 3);
 }
 
-TEST(BitmapX, CopyToNew) {
+TEST_F(BitmapX, CopyToNew) {
     auto B = TBitmapX::CreateBlank(4, 4, 0x00FF00, false);
     EXPECT_EQ(B->CopyToNew({1, 1, 1, 3}), nullptr);
     auto Part = B->CopyToNew({2, 2, 6, 5});
@@ -89,7 +92,7 @@ TEST(BitmapX, CopyToNew) {
     EXPECT_EQ(PixelOf(*Part, 1, 1), (TPix{0, 255, 0}));
 }
 
-TEST(BitmapX, AssignCopiesPixelsAndAlpha) {
+TEST_F(BitmapX, AssignCopiesPixelsAndAlpha) {
     auto Src = TBitmapX::CreateBlank(3, 3, 0x010203, true);
     Src->SetAlpha(1, 1, 200);
     TBitmapX Copy;
@@ -103,7 +106,7 @@ TEST(BitmapX, AssignCopiesPixelsAndAlpha) {
     EXPECT_EQ(Copy.Rows.size(), 2u);
 }
 
-TEST(BitmapX, KeyColourTest) {
+TEST_F(BitmapX, KeyColourTest) {
     const uint8_t Key[3] = {255, 0, 255}, NearKey[3] = {255, 1, 255}, RedOff[3] = {255, 0, 254};
     EXPECT_TRUE(IsKeyPixel(Key));
     EXPECT_FALSE(IsKeyPixel(NearKey));

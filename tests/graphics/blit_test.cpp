@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include "graphics/graphics_fixture.h"
 #include <functional>
 #include "graphics/bitmap.h"
 #include "graphics/pixels.h"
+
+using Blit = GraphicsTest;
 
 namespace {
 
@@ -23,7 +26,7 @@ TBlit WholeA(void (TBitmapX::*F)(int32_t, int32_t, TRect, const TBitmapX&, bool)
 
 }  // namespace
 
-TEST(Blit, PixelRules) {
+TEST_F(Blit, PixelRules) {
     const TPix Key{255, 0, 255}, White{255, 255, 255};
     const TRuleCase Cases[] = {
         {"copy", WholeA(&TBitmapX::BlitCopy), {1, 2, 3}, {9, 9, 9}, {1, 2, 3}},
@@ -50,7 +53,7 @@ TEST(Blit, PixelRules) {
     }
 }
 
-TEST(Blit, AlphaOpacityBands) {
+TEST_F(Blit, AlphaOpacityBands) {
     struct TCase {
         int32_t Opacity;
         uint8_t A, S, D, Expected;
@@ -89,7 +92,7 @@ TEST(Blit, AlphaOpacityBands) {
     }
 }
 
-TEST(Blit, AlphaInvertBands) {
+TEST_F(Blit, AlphaInvertBands) {
     struct TCase {
         uint8_t A, S, D, Expected;
     };
@@ -115,7 +118,7 @@ TEST(Blit, AlphaInvertBands) {
     }
 }
 
-TEST(Blit, AlphaBlendsNeedASourcePlane) {
+TEST_F(Blit, AlphaBlendsNeedASourcePlane) {
     auto S = Solid(1, 1, {1, 1, 1});
     auto D = Solid(1, 1, {9, 9, 9});
     D->BlitAlphaOpacity(0, 0, S->BoundsRect, *S, 100, false);
@@ -123,7 +126,7 @@ TEST(Blit, AlphaBlendsNeedASourcePlane) {
     EXPECT_EQ(PixelOf(*D, 0, 0), (TPix{9, 9, 9}));
 }
 
-TEST(Blit, CopyAlphaStoresSourceAlpha) {
+TEST_F(Blit, CopyAlphaStoresSourceAlpha) {
     auto S = Solid(2, 1, {1, 1, 1});
     auto D = TBitmapX::CreateBlank(3, 1, 0, true);
     D->BlitCopy(1, 0, S->BoundsRect, *S, true);  // source without plane: opaque
@@ -137,7 +140,7 @@ TEST(Blit, CopyAlphaStoresSourceAlpha) {
     EXPECT_EQ(PixelOf(*D, 1, 0), (TPix{0, 0, 0}));  // alpha 0 left the pixel alone
 }
 
-TEST(Blit, ClipBlitAtEveryEdge) {
+TEST_F(Blit, ClipBlitAtEveryEdge) {
     struct TCase {
         int32_t X, Y;
         TRect Src;
@@ -175,7 +178,7 @@ TEST(Blit, ClipBlitAtEveryEdge) {
     }
 }
 
-TEST(Blit, NegativeSourceLeftShiftsThePosition) {
+TEST_F(Blit, NegativeSourceLeftShiftsThePosition) {
     auto S = Solid(3, 1, {1, 1, 1});
     SetPixel(*S, 0, 0, {50, 50, 50});
     auto D = TBitmapX::CreateBlank(30, 1, 0, false);
@@ -186,7 +189,7 @@ TEST(Blit, NegativeSourceLeftShiftsThePosition) {
     EXPECT_EQ(PixelOf(*D, 18, 0), (TPix{0, 0, 0}));
 }
 
-TEST(Blit, EmptyPicturesDrawNothing) {
+TEST_F(Blit, EmptyPicturesDrawNothing) {
     TBitmapX Empty;
     auto D = Solid(2, 2, {5, 5, 5});
     D->BlitCopy(0, 0, {0, 0, 2, 2}, Empty, false);
@@ -199,14 +202,14 @@ TEST(Blit, EmptyPicturesDrawNothing) {
     EXPECT_TRUE(Empty.Empty());
 }
 
-TEST(Blit, CopyWithinOnePictureOverlapping) {
+TEST_F(Blit, CopyWithinOnePictureOverlapping) {
     auto B = TBitmapX::CreateBlank(1, 4, 0, false);
     for (uint8_t y = 0; y < 4; ++y) SetPixel(*B, 0, y, {y, y, y});
     B->BlitCopy(0, 1, {0, 0, 1, 3}, *B, false);
     for (uint8_t y = 1; y < 4; ++y) EXPECT_EQ(PixelOf(*B, 0, y)[0], y - 1);
 }
 
-TEST(Blit, DoubleWritesBlocksAndSkipsKey) {
+TEST_F(Blit, DoubleWritesBlocksAndSkipsKey) {
     auto S = TBitmapX::CreateBlank(3, 1, 0, false);
     SetPixel(*S, 0, 0, {10, 10, 10});
     SetPixel(*S, 1, 0, {255, 0, 255});

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include "graphics/graphics_fixture.h"
 #include <string>
 #include <vector>
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "graphics/pixels.h"
 #include "graphics/region.h"
+
+using Region = GraphicsTest;
+using Canvas = GraphicsTest;
 
 namespace {
 
@@ -44,7 +48,7 @@ const TPix Red{0, 0, 255};
 
 }  // namespace
 
-TEST(Region, RectAndCombine) {
+TEST_F(Region, RectAndCombine) {
     TRegion R = CreateRectRgn(1, 1, 4, 3);
     EXPECT_EQ(R.Bounds(), (TRect{1, 1, 4, 3}));
     EXPECT_TRUE(CreateRectRgn(2, 2, 2, 5).Empty());
@@ -61,7 +65,7 @@ TEST(Region, RectAndCombine) {
     EXPECT_TRUE(Same.Empty());
 }
 
-TEST(Region, CircleAsRoundRect) {
+TEST_F(Region, CircleAsRoundRect) {
     // A circle of radius 3 around (3, 3); XOR with an empty circle (radius 0) keeps it.
     TRegion C = CreateRoundRectRgn(0, 0, 6, 6, 6, 6);
     const std::vector<std::string> Expected{".####.", "######", "######", "######", "######", ".####."};
@@ -75,7 +79,7 @@ TEST(Region, CircleAsRoundRect) {
               (std::vector<std::string>{".########.", "##########", "##########", ".########."}));
 }
 
-TEST(Region, PolygonFillModes) {
+TEST_F(Region, PolygonFillModes) {
     // A five-pointed star: its centre is outside with alternate fill and inside with winding.
     const TPoint Star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
     TRegion Alt = CreatePolygonRgn(Star, pfAlternate);
@@ -91,7 +95,7 @@ TEST(Region, PolygonFillModes) {
     EXPECT_TRUE(CreatePolygonRgn(std::span<const TPoint>(Tri, 2), pfAlternate).Empty());
 }
 
-TEST(Canvas, LineLeavesOutItsEndPoint) {
+TEST_F(Canvas, LineLeavesOutItsEndPoint) {
     auto B = TBitmapX::CreateBlank(6, 4, 0, false);
     TCanvas& C = B->Canvas();
     C.Pen = {0x0000FF, 1, psSolid};
@@ -103,7 +107,7 @@ TEST(Canvas, LineLeavesOutItsEndPoint) {
     EXPECT_EQ(Picture(*B, Red), (std::vector<std::string>{"#####.", "..#...", ".#....", "#....."}));
 }
 
-TEST(Canvas, RectangleOutlinesAndFills) {
+TEST_F(Canvas, RectangleOutlinesAndFills) {
     auto B = TBitmapX::CreateBlank(7, 6, 0, false);
     TCanvas& C = B->Canvas();
     C.Pen = {0x0000FF, 1, psSolid};
@@ -121,7 +125,7 @@ TEST(Canvas, RectangleOutlinesAndFills) {
                                                           ".######.", ".######.", "........"}));
 }
 
-TEST(Canvas, CopyRectClipsToSourceDestinationAndRegion) {
+TEST_F(Canvas, CopyRectClipsToSourceDestinationAndRegion) {
     auto Src = Solid(4, 4, Red);
     auto Dst = TBitmapX::CreateBlank(6, 6, 0, false);
     // Source rectangle reaching past the source: its outside part draws nothing.
@@ -139,7 +143,7 @@ TEST(Canvas, CopyRectClipsToSourceDestinationAndRegion) {
     EXPECT_EQ(Clipped->Canvas().ClipRect(), (TRect{0, 0, 6, 6}));
 }
 
-TEST(Canvas, StretchNearestPixel) {
+TEST_F(Canvas, StretchNearestPixel) {
     auto Src = TBitmapX::CreateBlank(2, 1, 0, false);
     SetPixel(*Src, 0, 0, {10, 10, 10});
     SetPixel(*Src, 1, 0, {20, 20, 20});
@@ -157,14 +161,14 @@ TEST(Canvas, StretchNearestPixel) {
     EXPECT_EQ(PixelOf(*Squeezed, 0, 0)[0], 2);
 }
 
-TEST(Canvas, CopyWithinOneSurface) {
+TEST_F(Canvas, CopyWithinOneSurface) {
     auto B = TBitmapX::CreateBlank(5, 1, 0, false);
     for (uint8_t x = 0; x < 5; ++x) SetPixel(*B, x, 0, {x, x, x});
     B->Canvas().CopyRect({1, 0, 5, 1}, B->Canvas(), {0, 0, 4, 1});
     for (uint8_t x = 1; x < 5; ++x) EXPECT_EQ(PixelOf(*B, x, 0)[0], x - 1);
 }
 
-TEST(Canvas, ReportsChangedRectangles) {
+TEST_F(Canvas, ReportsChangedRectangles) {
     TRecordingSurface S;
     TCanvas C(S);
     C.Brush = {0x0000FF, bsSolid};
@@ -177,7 +181,7 @@ TEST(Canvas, ReportsChangedRectangles) {
     EXPECT_EQ(C.Pixel(3, 7), 0x0000FFu);
 }
 
-TEST(Canvas, FillRegionThroughClip) {
+TEST_F(Canvas, FillRegionThroughClip) {
     auto B = TBitmapX::CreateBlank(4, 4, 0, false);
     TRegion Clip = CreateRectRgn(0, 0, 2, 4);
     B->Canvas().SelectClipRgn(&Clip);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include "graphics/graphics_fixture.h"
+#include "base/effect_skip.h"
 #include "graphics/bitmap.h"
 #include "graphics/pixels.h"
+
+using Shapes = GraphicsTest;
 
 namespace {
 const TPix Key{255, 0, 255};
 }
 
-TEST(Shapes, FillKeepsOrOverwritesTheKey) {
+TEST_F(Shapes, FillKeepsOrOverwritesTheKey) {
     auto B = Solid(3, 1, Key);
     SetPixel(*B, 1, 0, {1, 2, 3});
     B->FillRectEx({0, 0, 3, 1}, 0x00FF00, true, nullptr);
@@ -16,7 +20,7 @@ TEST(Shapes, FillKeepsOrOverwritesTheKey) {
     EXPECT_EQ(PixelOf(*B, 0, 0), (TPix{0, 255, 0}));
 }
 
-TEST(Shapes, FillIgnoresTheHighByteAndClips) {
+TEST_F(Shapes, FillIgnoresTheHighByteAndClips) {
     TCountingControl C;
     auto B = TBitmapX::CreateBlank(4, 4, 0, false);
     B->FillRect({2, 2, 10, 10}, 0x7FFFFFFF, &C);
@@ -26,7 +30,7 @@ TEST(Shapes, FillIgnoresTheHighByteAndClips) {
     EXPECT_EQ(C.Repaints, 1);
 }
 
-TEST(Shapes, BrightnessByPercent) {
+TEST_F(Shapes, BrightnessByPercent) {
     struct TCase {
         int32_t Percent;
         uint8_t Before, After;
@@ -44,7 +48,7 @@ TEST(Shapes, BrightnessByPercent) {
     }
 }
 
-TEST(Shapes, TintTowardsAColour) {
+TEST_F(Shapes, TintTowardsAColour) {
     auto B = Solid(1, 1, {200, 200, 200});
     B->TintRect({0, 0, 1, 1}, 0, 128, false, nullptr);
     EXPECT_EQ(PixelOf(*B, 0, 0), (TPix{99, 99, 99}));
@@ -53,7 +57,7 @@ TEST(Shapes, TintTowardsAColour) {
     EXPECT_EQ(PixelOf(*W, 0, 0), (TPix{0, 0, 254}));
 }
 
-TEST(Shapes, ShadowStrips) {
+TEST_F(Shapes, ShadowStrips) {
     auto B = Solid(20, 20, {200, 200, 200});
     B->DrawShadow({2, 2, 10, 10}, 4, 50, nullptr);
     const TPix Dark{100, 100, 100}, Light{200, 200, 200};
@@ -68,7 +72,7 @@ TEST(Shapes, ShadowStrips) {
     EXPECT_EQ(PixelOf(*B, 9, 9), Light);
 }
 
-TEST(Shapes, FrameAndLine) {
+TEST_F(Shapes, FrameAndLine) {
     auto B = TBitmapX::CreateBlank(6, 6, 0, false);
     B->FrameRect({1, 1, 5, 5}, 0xFFFFFF, 1, nullptr);
     EXPECT_EQ(PixelOf(*B, 1, 1), (TPix{255, 255, 255}));
@@ -79,7 +83,7 @@ TEST(Shapes, FrameAndLine) {
     EXPECT_EQ(PixelOf(*B, 5, 5), (TPix{0, 0, 0}));
 }
 
-TEST(Shapes, PanelShapesAndTextRect) {
+TEST_F(Shapes, PanelShapesAndTextRect) {
     struct TCase {
         uint8_t Shape;
         TRect Rect, Text;
@@ -103,7 +107,7 @@ TEST(Shapes, PanelShapesAndTextRect) {
     }
 }
 
-TEST(Shapes, PanelTooSmallOrUnknownShape) {
+TEST_F(Shapes, PanelTooSmallOrUnknownShape) {
     TCountingControl C;
     auto B = TBitmapX::CreateBlank(40, 40, 0, false);
     TRect Text{1, 1, 1, 1};
@@ -113,4 +117,17 @@ TEST(Shapes, PanelTooSmallOrUnknownShape) {
     EXPECT_EQ(Text, (TRect{}));
     EXPECT_EQ(C.Repaints, 0);
     EXPECT_EQ(PixelOf(*B, 15, 15), (TPix{0, 0, 0}));
+}
+
+TEST_F(Shapes, EverythingEndsTheSkipWindow) {
+    auto B = TBitmapX::CreateBlank(4, 4, 0, false);
+    EnableEffectSkip();
+    B->Brightness({0, 0, 4, 4}, 100, false, nullptr);  // changes nothing but ends the window
+    EXPECT_FALSE(EffectSkipEnabled());
+    EnableEffectSkip();
+    EXPECT_TRUE(B->FillRect({9, 9, 10, 10}, 0x123456, nullptr));  // nothing to fill
+    EXPECT_FALSE(B->FillRect({0, 0, 1, 1}, 0x123456, nullptr));
+    TRect Text;
+    EnableEffectSkip();
+    EXPECT_TRUE(B->DrawPanel({0, 0, 4, 4}, 0, 0, nullptr, Text));
 }

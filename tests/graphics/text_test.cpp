@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include "graphics/graphics_fixture.h"
 #include <climits>
 #include <string>
 #include <vector>
 #include "graphics/pixels.h"
 #include "graphics/text.h"
+
+using BitmapText = GraphicsTest;
+using BitmapNumber = GraphicsTest;
 
 namespace {
 
@@ -24,7 +28,7 @@ std::vector<int> Glyphs(TBitmapX& B, int32_t X, int32_t W, int32_t Cells) {
 
 }  // namespace
 
-TEST(BitmapText, PlacesGlyphsByCode) {
+TEST_F(BitmapText, PlacesGlyphsByCode) {
     auto S = Strip(95, 9);
     auto D = TBitmapX::CreateBlank(200, 4, 0, false);
     TCountingControl C;
@@ -34,7 +38,7 @@ TEST(BitmapText, PlacesGlyphsByCode) {
     EXPECT_EQ(C.Repaints, 5);
 }
 
-TEST(BitmapText, SpacingAndTooNarrowStrip) {
+TEST_F(BitmapText, SpacingAndTooNarrowStrip) {
     auto S = Strip(95, 3);
     auto D = TBitmapX::CreateBlank(40, 20, 0, false);
     DrawBitmapText(*D, *S, 0, 0, "!!", dmNormal, 2, 5, nullptr);
@@ -47,7 +51,7 @@ TEST(BitmapText, SpacingAndTooNarrowStrip) {
     EXPECT_EQ(C.Repaints, 0);
 }
 
-TEST(BitmapNumber, Formats) {
+TEST_F(BitmapNumber, Formats) {
     struct TCase {
         int32_t Digits, Value;
         bool ZeroPad, Percent, Dash, Drawn;
@@ -81,7 +85,7 @@ TEST(BitmapNumber, Formats) {
     }
 }
 
-TEST(BitmapNumber, StripChecksAndRepaints) {
+TEST_F(BitmapNumber, StripChecksAndRepaints) {
     auto D = TBitmapX::CreateBlank(80, 2, 0, false);
     TCountingControl C;
     // 14 glyphs need a strip of at least 42 pixels; fewer than 14 glyphs are refused.
@@ -94,7 +98,7 @@ TEST(BitmapNumber, StripChecksAndRepaints) {
     EXPECT_EQ(Glyphs(*D, 0, 5, 3), (std::vector<int>{12, 5, 13}));
 }
 
-TEST(BitmapText, ModesThroughAlpha) {
+TEST_F(BitmapText, ModesThroughAlpha) {
     auto S = Strip(95, 3);
     SetPixel(*S, 3 * ('A' - 32), 0, {255, 0, 255});
     auto D = TBitmapX::CreateBlank(10, 2, 0x000001, false);
