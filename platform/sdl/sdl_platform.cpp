@@ -1,0 +1,214 @@
+#include "platform/sdl/sdl_platform.h"
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include "platform/core/application.h"
+#include "platform/core/cursor_image.h"
+#include "platform/core/keys.h"
+#include "platform/core/monotonic_clock.h"
+#include "platform/core/resources.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_window.h"
+
+TSdlPlatform::TSdlPlatform() {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    SDL_StopTextInput();
+    KeyTable().SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
+}
+
+TSdlPlatform::~TSdlPlatform() {
+    for (auto& [Number, C] : Cursors) SDL_FreeCursor(C);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint64_t TSdlPlatform::Milliseconds() { return MillisecondsSinceStart(); }
+
+void TSdlPlatform::Sleep(uint32_t Ms) { SleepMilliseconds(Ms); }
+
+void TSdlPlatform::PollEvents() {
+    SDL_Event E;
+    while (SDL_PollEvent(&E)) Translate(E);
+}
+
+bool TSdlPlatform::WaitEvents(int64_t TimeoutMs) {
+    if (TimeoutMs < 0)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, int(TimeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : TimeoutMs));
+    return true;
+}
+
+std::unique_ptr<TWindow> TSdlPlatform::CreateWindow(const std::string& Caption, int32_t ClientWidth,
+                                                    int32_t ClientHeight) {
+    return std::make_unique<TSdlWindow>(this, Caption, ClientWidth, ClientHeight);
+}
+
+TPoint TSdlPlatform::ScreenSize() {
+    SDL_DisplayMode Mode{};
+    if (SDL_GetCurrentDisplayMode(0, &Mode) != 0) return {0, 0};
+    return {Mode.w, Mode.h};
+}
+
+void TSdlPlatform::SetCursorPos(int32_t X, int32_t Y) { SDL_WarpMouseGlobal(X, Y); }
+
+void TSdlPlatform::ShowMessageBox(const std::string& Title, const std::string& Text) {
+    std::fprintf(stderr, "%s: %s\n", Title.c_str(), Text.c_str());
+    SDL_Window* Parent = Windows.empty() ? nullptr : Windows.begin()->second->Handle();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Title.c_str(), Text.c_str(), Parent);
+}
+
+void TSdlPlatform::WindowOpened(TSdlWindow* W) { Windows[W->Id()] = W; }
+
+void TSdlPlatform::WindowClosed(TSdlWindow* W) {
+    Windows.erase(W->Id());
+    if (Dragged == W) Dragged = nullptr;
+}
+
+void TSdlPlatform::BeginMoveDrag(TSdlWindow* W) {
+    int X = 0, Y = 0;
+    SDL_GetGlobalMouseState(&X, &Y);
+    const TPoint At = W->Position();
+    Dragged = W;
+    DragGrab = {X - At.X, Y - At.Y};
+}
+
+// While a window is dragged, motion moves it and the release ends the drag;
+// neither reaches the window's handlers.
+bool TSdlPlatform::DragMove(const SDL_Event& E) {
+    if (!Dragged) return false;
+    if (E.type == SDL_MOUSEMOTION) {
+        int X = 0, Y = 0;
+        SDL_GetGlobalMouseState(&X, &Y);
+        Dragged->MoveTo(X - DragGrab.x, Y - DragGrab.y);
+        return true;
+    }
+    if (E.type == SDL_MOUSEBUTTONUP && E.button.button == SDL_BUTTON_LEFT) {
+        Buttons &= TShiftState(~ssLeft);
+        Dragged = nullptr;
+        SDL_CaptureMouse(SDL_FALSE);
+        return true;
+    }
+    return false;
+}
+
+TShiftState TSdlPlatform::ShiftState(uint16_t Mod) const {
+    TShiftState S = Buttons;
+    if (Mod & KMOD_SHIFT) S |= ssShift;
+    if (Mod & KMOD_CTRL) S |= ssCtrl;
+    if (Mod & KMOD_ALT) S |= ssAlt;
+    return S;
+}
+
+void TSdlPlatform::QueueTo(uint32_t WindowId, const TInputEvent& Event) {
+    auto It = Windows.find(WindowId);
+    if (It != Windows.end()) {
+        Application().QueueInput(It->second, Event);
+    } else if (!Windows.empty()) {
+        Application().QueueInput(Windows.begin()->second, Event);
+    }
+}
+
+void TSdlPlatform::Translate(const SDL_Event& E) {
+    if (DragMove(E)) return;
+    TInputEvent Ev;
+    switch (E.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const TMappedKey K = VirtualKeyFromSdl(E.key.keysym);
+        if (!K.Key) return;
+        Ev.Kind = E.type == SDL_KEYDOWN ? TInputEvent::ieKeyDown : TInputEvent::ieKeyUp;
+        Ev.Key = K.Key;
+        Ev.TableKey = K.TableKey;
+        Ev.CapsLock = (E.key.keysym.mod & KMOD_CAPS) != 0;
+        Ev.Shift = ShiftState(E.key.keysym.mod);
+        QueueTo(E.key.windowID, Ev);
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        TShiftState Bit;
+        switch (E.button.button) {
+        case SDL_BUTTON_LEFT: Ev.Button = TMouseButton::mbLeft, Bit = ssLeft; break;
+        case SDL_BUTTON_RIGHT: Ev.Button = TMouseButton::mbRight, Bit = ssRight; break;
+        case SDL_BUTTON_MIDDLE: Ev.Button = TMouseButton::mbMiddle, Bit = ssMiddle; break;
+        default: return;
+        }
+        const bool Down = E.type == SDL_MOUSEBUTTONDOWN;
+        Buttons = Down ? TShiftState(Buttons | Bit) : TShiftState(Buttons & ~Bit);
+        SDL_CaptureMouse(Buttons ? SDL_TRUE : SDL_FALSE);
+        Ev.Kind = Down ? TInputEvent::ieMouseDown : TInputEvent::ieMouseUp;
+        Ev.Shift = ShiftState(uint16_t(SDL_GetModState()));
+        Ev.X = E.button.x;
+        Ev.Y = E.button.y;
+        QueueTo(E.button.windowID, Ev);
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        Ev.Kind = TInputEvent::ieMouseMove;
+        Ev.Shift = ShiftState(uint16_t(SDL_GetModState()));
+        Ev.X = E.motion.x;
+        Ev.Y = E.motion.y;
+        QueueTo(E.motion.windowID, Ev);
+        return;
+    case SDL_WINDOWEVENT: {
+        auto It = Windows.find(E.window.windowID);
+        if (It == Windows.end()) return;
+        switch (E.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            It->second->Canvas().MarkAllDirty();
+            It->second->Invalidate();
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Ev.Kind = TInputEvent::ieActivate; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Ev.Kind = TInputEvent::ieDeactivate; break;
+        case SDL_WINDOWEVENT_CLOSE: Ev.Kind = TInputEvent::ieClose; break;
+        default: return;
+        }
+        Application().QueueInput(It->second, Ev);
+        return;
+    }
+    case SDL_QUIT:
+        Ev.Kind = TInputEvent::ieClose;
+        if (Windows.empty())
+            Application().Terminate();
+        else
+            Application().QueueInput(Windows.begin()->second, Ev);
+        return;
+    default: return;
+    }
+}
+
+SDL_Cursor* TSdlPlatform::CursorFor(int32_t Number) {
+    auto Known = Cursors.find(Number);
+    if (Known != Cursors.end()) return Known->second;
+    SDL_Cursor* C = nullptr;
+    if (Number == crHourGlass) {
+        C = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    } else if (Number == crHandPoint) {
+        C = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    } else if (Number > 0) {
+        const std::string Name = Application().CursorResource(Number);
+        const auto Bytes = Name.empty() ? std::span<const uint8_t>() : FindResource("CURSOR", Name);
+        std::string Error;
+        const auto Image = Bytes.empty() ? std::nullopt : DecodeCursor(Bytes, &Error);
+        if (!Error.empty()) std::fprintf(stderr, "cursor %s: %s\n", Name.c_str(), Error.c_str());
+        if (Image) {
+            SDL_Surface* S = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint32_t*>(Image->Pixels.data()), Image->Width, Image->Height, 32, Image->Width * 4,
+                SDL_PIXELFORMAT_ARGB8888);
+            if (S) {
+                C = SDL_CreateColorCursor(S, Image->HotX, Image->HotY);
+                SDL_FreeSurface(S);
+            }
+        }
+    }
+    if (!C) C = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    Cursors[Number] = C;
+    return C;
+}
+
+void TSdlPlatform::ShowCursorNumber(int32_t Number) {
+    if (SDL_Cursor* C = CursorFor(Number)) SDL_SetCursor(C);
+}

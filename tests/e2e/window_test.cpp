@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include "platform/core/application.h"
+#include "platform/core/keys.h"
+#include "platform/core/window.h"
+#include "platform/sdl/sdl_platform.h"
+#include "tests/e2e/xvfb.h"
+
+namespace {
+
+struct TScreenshot {
+    int32_t Width = 0, Height = 0;
+    std::vector<uint8_t> Rgb;
+    uint32_t At(int32_t X, int32_t Y) const {
+        const uint8_t* P = &Rgb[(size_t(Y) * size_t(Width) + size_t(X)) * 3];
+        return uint32_t(P[2]) | uint32_t(P[1]) << 8 | uint32_t(P[0]) << 16;  // as blue, green, red
+    }
+};
+
+// The whole screen through ImageMagick's import, read back as binary PPM.
+bool TakeScreenshot(const std::string& Display, TScreenshot& Shot) {
+    const std::string File = "/tmp/mirvo-e2e-" + std::to_string(getpid()) + ".ppm";
+    if (RunProgram({"import", "-display", Display, "-window", "root", "-depth", "8", File}) != 0) return false;
+    std::ifstream In(File, std::ios::binary);
+    std::string Magic;
+    int Max = 0;
+    In >> Magic >> Shot.Width >> Shot.Height >> Max;
+    In.get();
+    Shot.Rgb.assign(size_t(Shot.Width) * size_t(Shot.Height) * 3, 0);
+    In.read(reinterpret_cast<char*>(Shot.Rgb.data()), std::streamsize(Shot.Rgb.size()));
+    const bool Ok = Magic == "P6" && Max == 255 && In.good();
+    std::remove(File.c_str());
+    return Ok;
+}
+
+bool PumpUntil(const std::function<bool()>& Done, int32_t Ms) {
+    for (int32_t Spent = 0; Spent < Ms; Spent += 5) {
+        Application().ProcessMessages();
+        if (Done()) return true;
+        Application().Sleep(5);
+    }
+    return false;
+}
+
+uint32_t Pattern(int32_t X, int32_t Y) { return uint32_t(X & 0xFF) | uint32_t(Y & 0xFF) << 8 | uint32_t((X ^ Y) & 0xFF) << 16; }
+
+size_t Mismatches(const TScreenshot& Shot, const TWindow& W, const TFrontBuffer& C) {
+    const TPoint At = W.Position();
+    size_t Bad = 0;
+    for (int32_t Y = 0; Y < C.SurfaceHeight(); ++Y)
+        for (int32_t X = 0; X < C.SurfaceWidth(); ++X)
+            if (Shot.At(At.X + X, At.Y + Y) != C.PixelAt(X, Y)) ++Bad;
+    return Bad;
+}
+
+struct WindowOnXvfb : ::testing::Test {
+    TXvfb Server;
+    std::unique_ptr<TSdlPlatform> Sdl;
+    std::unique_ptr<TWindow> Window;
+
+    void SetUp() override {
+        ASSERT_TRUE(Server.Running()) << Server.Error;
+        Application().Reset();
+        KeyTable().Clear();
+        Sdl = std::make_unique<TSdlPlatform>();
+        SetPlatform(Sdl.get());
+        Window = Sdl->CreateWindow("mirvo e2e", 640, 480);
+        PumpUntil([] { return false; }, 200);
+    }
+    void TearDown() override {
+        Window.reset();
+        SetPlatform(nullptr);
+        Sdl.reset();
+        Application().Reset();
+    }
+    void Xdotool(std::vector<std::string> Args) {
+        Args.insert(Args.begin(), "xdotool");
+        ASSERT_EQ(RunProgram(Args), 0);
+    }
+};
+
+TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
+    TFrontBuffer& C = Window->Canvas();
+    for (int32_t Y = 0; Y < 480; ++Y) {
+        uint8_t* Row = C.SurfaceRow(Y);
+        for (int32_t X = 0; X < 640; ++X) {
+            const uint32_t P = Pattern(X, Y);
+            Row[X * 3] = uint8_t(P), Row[X * 3 + 1] = uint8_t(P >> 8), Row[X * 3 + 2] = uint8_t(P >> 16);
+        }
+    }
+    C.SurfaceChanged({0, 0, 640, 480});
+    Application().ProcessMessages();
+    TScreenshot Shot;
+    ASSERT_TRUE(TakeScreenshot(Server.Display, Shot));
+    ASSERT_EQ(Shot.Width, 1024);
+    EXPECT_EQ(Window->Position(), (TPoint{192, 144}));
+    EXPECT_EQ(Mismatches(Shot, *Window, C), 0u);
+
+    // A write shows at the next sleep, without pumping.
+    for (int32_t Y = 100; Y < 120; ++Y)
+        for (int32_t X = 300 * 3; X < 340 * 3; ++X) C.SurfaceRow(Y)[X] = 0xFF;
+    C.SurfaceChanged({300, 100, 340, 120});
+    Application().Sleep(1);
+    ASSERT_TRUE(TakeScreenshot(Server.Display, Shot));
+    EXPECT_EQ(Shot.At(192 + 310, 144 + 110), 0xFFFFFFu);
+    EXPECT_EQ(Mismatches(Shot, *Window, C), 0u);
+}
+
+TEST_F(WindowOnXvfb, KeysAndClicksFromXdotoolReachTheWindow) {
+    std::vector<uint16_t> Downs;
+    Window->OnKeyDown = [&](uint16_t Key, TShiftState) { Downs.push_back(Key); };
+    TShiftState ClickShift = 0;
+    TPoint ClickAt{-1, -1};
+    Window->OnMouseDown = [&](TMouseButton, TShiftState S, int32_t X, int32_t Y) {
+        ClickShift = S;
+        ClickAt = {X, Y};
+    };
+    Xdotool({"mousemove", "292", "244"});
+    PumpUntil([] { return false; }, 100);
+
+    Xdotool({"keydown", "z"});
+    EXPECT_TRUE(PumpUntil([] { return KeyTable().IsDown('Z'); }, 5000));
+    Xdotool({"keyup", "z"});
+    EXPECT_TRUE(PumpUntil([] { return !KeyTable().IsDown('Z'); }, 5000));
+
+    Xdotool({"keydown", "Left"});
+    EXPECT_TRUE(PumpUntil([] { return KeyTable().IsDown(VK_LEFT); }, 5000));
+    Xdotool({"keyup", "Left"});
+    Xdotool({"keydown", "shift"});
+    EXPECT_TRUE(PumpUntil([] { return KeyTable().IsDown(VK_SHIFT); }, 5000));
+    Xdotool({"keyup", "shift"});
+    EXPECT_TRUE(PumpUntil([] { return !KeyTable().IsDown(VK_SHIFT); }, 5000));
+    EXPECT_EQ(Downs, (std::vector<uint16_t>{'Z', VK_LEFT, VK_SHIFT}));
+
+    Xdotool({"click", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return ClickAt.X >= 0; }, 5000));
+    EXPECT_EQ(ClickAt, (TPoint{100, 100}));
+    EXPECT_TRUE(ClickShift & ssLeft);
+}
+
+// A waiting process sleeps: the idle loop and the waits stay far below one core.
+TEST(WaitingOnXvfb, UsesLittleCpu) {
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    for (const char* Mode : {"idle", "wait", "input"}) {
+        rusage Usage{};
+        ASSERT_EQ(RunProgram({IDLE_PROBE, Mode, "3"}, &Usage), 0) << Mode;
+        const double Cpu = double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+                           double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+        std::printf("%s: %.3f s of CPU in 3 s (%.2f %% of one core)\n", Mode, Cpu, Cpu / 3 * 100);
+        EXPECT_LT(Cpu / 3, 0.10) << Mode;
+    }
+}
+
+}  // namespace
