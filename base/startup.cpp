@@ -1,6 +1,9 @@
 #include "base/startup.h"
+#include "base/display_mode.h"
 #include "base/flags.h"
 #include "base/timers.h"
+#include "base/wave_sound.h"
+#include "platform/core/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/exe_dir.h"
 #include "platform/core/keys.h"
@@ -38,7 +41,11 @@ void BaseStartUp() {
     FlagBoard = new TFlag(FlagBoardSize);
     ExeDir = ExecutableDir();
     CheckScreenSize();
+    // Without a 640x480 mode to switch to, the switch is unavailable too.
+    if (EnumVideoModes() == 0 || !GameDisplayModeListed()) PinNoModeChange();
+    WaveOutDevices = AudioDevice().OutputCount();
     SetTimerPeriod();
+    LoadClickSounds();
     FlagBoard->Put(flCapsLock, KeyTable().CapsLock());
     FlagBoard->Put(flNoPaint, false);
 }
@@ -46,7 +53,9 @@ void BaseStartUp() {
 void BaseShutDown() {
     if (!Started) return;
     Started = false;
+    ReleaseClickSounds();
     delete FlagBoard;
     FlagBoard = nullptr;
+    ClearVideoModes();
     ExeDir.clear();
 }

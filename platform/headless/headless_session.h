@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/headless/display_modes_headless.h"
 #include "platform/headless/headless_platform.h"
 
 // Installs a fresh headless backend for the life of the object, with an empty
@@ -11,4 +12,6 @@ public:
     THeadlessSession& operator=(const THeadlessSession&) = delete;
 
     THeadlessPlatform Backend;
+    // The display's modes, as a 1024x768 desktop would list them.
+    THeadlessDisplayModes Display;
 };

@@ -7,6 +7,7 @@
 #include "base/scratch_dir.h"
 #include "base/file_routines.h"
 #include "base/wave_entry.h"
+#include "base/wave_fixture.h"
 #include "tools/safpack/saf_writer.h"
 
 namespace {
@@ -236,7 +237,7 @@ TEST_F(ArchiveTest, PackerRoundTrip)
     std::vector<uint8_t> Big(70000);
     for (size_t I = 0; I < Big.size(); ++I)
         Big[I] = uint8_t(I * 7 + I / 256);
-    std::vector<uint8_t> Wave = Bytes("RIFF\x10\0\0\0WAVEdata\x04\0\0\0\x80\x81\x7f\x80");
+    std::vector<uint8_t> Wave = Wave8(11025, 100, 0x90);
     std::vector<TSafSource> Sources = {
         {"BPARTS", "RKC", Big, 1, 2},
         {"EMPTY", "PNG", {}},
@@ -285,6 +286,7 @@ TEST_F(ArchiveTest, PackerRefusesWhatTheFormatCannotHold)
     };
     for (const auto& Entries : Bad)
         EXPECT_THROW(BuildSafImage(Entries), std::invalid_argument) << Entries[0].Name;
+    EXPECT_THROW(SafSoundSource("NOISE", "WAV", Bytes("RIFF noise")), std::invalid_argument);
     EXPECT_THROW(WriteSafFile(Dir.File("no/such/folder/X.SAF"), {}), std::runtime_error);
 }
 
@@ -292,7 +294,8 @@ TEST_F(ArchiveTest, CommandLinePacker)
 {
     std::filesystem::create_directory(Dir.Path / "src");
     Dir.Write("src/title.png", Bytes("png bytes"));
-    Dir.Write("src/bell.wav", Bytes("RIFF wave"));
+    Dir.Write("src/bell.wav", Wave8(22050, 30));
+    Dir.Write("src/noise.wav", Bytes("RIFF noise"));
     std::ofstream(Dir.File("src/list.txt")) << "# entries\n"
                                                 "\n"
                                                 "TITLE PNG raw title.png\n"
@@ -308,11 +311,16 @@ TEST_F(ArchiveTest, CommandLinePacker)
     auto Bell = Saf.LoadEntry("BELL", Size);
     ASSERT_TRUE(Bell.has_value());
     PrepareWaveEntry(Bell->data(), Bell->size());
-    EXPECT_EQ(*Bell, Bytes("RIFF wave"));
+    EXPECT_EQ(*Bell, Wave8(22050, 30));
 
-    std::ofstream(Dir.File("src/bad.txt")) << "TITLE PNG packed title.png\n";
-    EXPECT_NE(std::system((Tool + " " + Dir.File("BAD.SAF") + " " + Dir.File("src/bad.txt") + " 2>/dev/null").c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(Dir.File("BAD.SAF")));
+    const char* BadLists[] = {"TITLE PNG packed title.png\n", "NOISE WAV sound noise.wav\n",
+                              "GONE PNG raw missing.png\n", "TITLE PNG raw\n"};
+    for (const char* List : BadLists) {
+        std::ofstream(Dir.File("src/bad.txt")) << List;
+        EXPECT_NE(std::system((Tool + " " + Dir.File("BAD.SAF") + " " + Dir.File("src/bad.txt") + " 2>/dev/null").c_str()), 0)
+            << List;
+        EXPECT_FALSE(std::filesystem::exists(Dir.File("BAD.SAF")));
+    }
 }
 
 } // namespace

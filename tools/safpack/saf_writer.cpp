@@ -10,6 +10,7 @@
 
 #include "base/archive.h"
 #include "base/wave_entry.h"
+#include "platform/core/audio_wave.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ void CheckField(const std::string& Text, size_t Max, const char* What, const std
 
 TSafSource SafSoundSource(const std::string& Name, const std::string& Kind, std::vector<uint8_t> Wave)
 {
+    TWaveImage Image;
+    std::string Error;
+    if (!ParseWaveImage(Wave.data(), Wave.size(), Image, Error))
+        throw std::invalid_argument("sound entry \"" + Name + "\" cannot be played: " + Error);
     StoreWaveEntry(Wave.data(), Wave.size());
     return TSafSource{Name, Kind, std::move(Wave)};
 }

@@ -13,6 +13,7 @@ struct TSafSource {
 };
 
 // A sound entry: the wave image turned into the archive's stored form.
+// Throws std::invalid_argument when the wave player could not play the image.
 TSafSource SafSoundSource(const std::string& Name, const std::string& Kind, std::vector<uint8_t> Wave);
 
 // The whole archive image: header, directory, then the entries' bytes in list order.
