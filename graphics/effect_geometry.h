@@ -11,6 +11,18 @@ using TRectList = std::vector<TRect>;
 
 inline int32_t CeilDiv(int32_t A, int32_t B) { return (A + B - 1) / B; }
 
+inline TRect Moved(const TRect& R, int32_t DX, int32_t DY) {
+    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+}
+
+// The part of A inside B; Right <= Left or Bottom <= Top when none.
+inline TRect Clipped(const TRect& A, const TRect& B) {
+    return {A.Left > B.Left ? A.Left : B.Left, A.Top > B.Top ? A.Top : B.Top,
+            A.Right < B.Right ? A.Right : B.Right, A.Bottom < B.Bottom ? A.Bottom : B.Bottom};
+}
+
+inline bool IsEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
 // Staggered blinds: line e of band b changes in frame b + e.
 enum class TSweep { Right, Left, Down, Up, RowsOut, ColumnsIn, RowsIn };
 int32_t SweepFrames(TSweep Kind, int32_t S, int32_t W, int32_t H);

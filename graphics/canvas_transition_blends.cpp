@@ -1,0 +1,123 @@
+#include "graphics/canvas_helpers.h"
+#include "graphics/canvas_transition.h"
+#include "graphics/effect_kernels.h"
+#include "graphics/effect_step.h"
+#include "graphics/effect_tables.h"
+
+namespace {
+
+constexpr TStepRules CanvasRules(int32_t Ms) { return {.Ms = Ms, .MarkSkipped = false}; }
+
+int32_t ClampSteps(int32_t Steps) { return Steps < 0 ? 0 : Steps > 30 ? 30 : Steps; }
+
+// A black work picture and a copy of the canvas area, for the crossings.
+struct TCrossPictures {
+    std::unique_ptr<TBitmapX> Work, Old;
+};
+
+TCrossPictures CrossPictures(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    TCrossPictures p{TBitmapX::CreateBlank(W, H, 0, false), TBitmapX::CreateBlank(W, H, 0, false)};
+    FillCanvasRect(p.Work->Canvas(), {0, 0, W, H}, 0, nullptr);
+    p.Old->Canvas().CopyRect({0, 0, W, H}, Canvas, {X, Y, X + W, Y + H});
+    return p;
+}
+
+void Cross(TCrossPictures& P, const TBitmapX& Bitmap, const TFractionTable& T) {
+    const int32_t bytes = 3 * Bitmap.PixWidth;
+    for (int32_t y = 0; y < Bitmap.PixHeight; ++y) CrossBytes(P.Work->Row(y), P.Old->Row(y), Bitmap.Row(y), bytes, T);
+}
+
+}  // namespace
+
+void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
+                  TControl* Control) {
+    if (Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    if (NoTransitions()) Steps = Ms = 0;
+    Steps = ClampSteps(Steps);
+    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Bitmap.PixWidth, Bitmap.PixHeight, 0, false);
+    const int32_t bytes = 3 * Bitmap.PixWidth;
+    const bool skipped = RunSteps(
+        Steps + 1, CanvasRules(Ms),
+        [&](int32_t j) {
+            const TFractionTable& t = FractionTables[size_t(FadeRamp[Steps][j])];
+            for (int32_t y = 0; y < Bitmap.PixHeight; ++y) FadeBytes(work->Row(y), Bitmap.Row(y), bytes, t);
+        },
+        [&](int32_t) { PutBitmapOnCanvas(Canvas, X, Y, *work, Control); },
+        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
+    if (!skipped) {
+        Delay(Ms, true);
+        PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control);
+    }
+    EndEffectSkip();
+}
+
+void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
+                     TControl* Control) {
+    if (Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    if (NoTransitions()) Steps = Ms = 0;
+    Steps = ClampSteps(Steps);
+    TCrossPictures p = CrossPictures(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
+    const bool skipped = RunSteps(
+        Steps + 1, CanvasRules(Ms), [&](int32_t j) { Cross(p, Bitmap, FractionTables[size_t(FadeRamp[Steps][j])]); },
+        [&](int32_t) {
+            PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
+            HandleMessages();
+        },
+        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
+    if (!skipped) {
+        Delay(Ms, true);
+        PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control);
+    }
+    EndEffectSkip();
+}
+
+void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Percent, int32_t Ms,
+                        bool SkipOdd, TControl* Control) {
+    if (Percent <= 5 || Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    const int64_t n = int64_t(Percent) * 31 / 100;
+    if (n >= 31) {
+        CanvasCrossFade(Canvas, X, Y, Bitmap, Percent, Ms, Control);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    TCrossPictures p = CrossPictures(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
+    for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
+        if (SkipOdd && i % 2 != 0 && i != n) continue;
+        const int32_t slot = StartTimer(Ms);
+        Cross(p, Bitmap, FractionTables[size_t(i)]);
+        PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
+        WaitTimer(slot, true);
+    }
+    EndEffectSkip();
+}
+
+void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
+                           TControl* Control) {
+    if (Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    const int32_t W = Bitmap.PixWidth, H = Bitmap.PixHeight;
+    const std::unique_ptr<TBitmapX> old = CanvasToBitmap(Canvas, {X, Y, X + W, Y + H});
+    const bool fine = Steps >= 9;
+    RunSteps(
+        fine ? 16 : 8, CanvasRules(Ms),
+        [&](int32_t k) {
+            for (int32_t y = 0; y < H; ++y) {
+                const auto& mask = fine ? DissolveOrder16[size_t(k)][size_t(y & 3)] : DissolveOrder8[size_t(k)][size_t(y & 3)];
+                PatternPixels(old->Row(y), Bitmap.Row(y), W, W & 3, mask);
+            }
+        },
+        [&](int32_t) { PutBitmapOnCanvas(Canvas, X, Y, *old, Control); },
+        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
+    EndEffectSkip();
+}

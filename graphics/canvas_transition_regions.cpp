@@ -1,0 +1,89 @@
+#include "graphics/canvas_helpers.h"
+#include "graphics/canvas_transition.h"
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_random.h"
+#include "graphics/effect_regions.h"
+#include "graphics/effect_step.h"
+
+namespace {
+
+// The canvas's clip rectangle size at the start, put back as the clip at the end.
+TClipReset ClipKeeper(TCanvas& Canvas) {
+    const TRect c = Canvas.ClipRect();
+    return {Canvas, c.Right - c.Left, c.Bottom - c.Top};
+}
+
+}  // namespace
+
+// Iris and shards only look for a skip when a control is given; a skip puts the whole
+// picture without a repaint and marks the effect skipped.
+
+bool CanvasIrisOpen(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
+                    TControl* Control) {
+    if (Bitmap.Empty()) return EndEffectSkip();
+    const int32_t S = Steps < 1 ? 8 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
+    if (NoTransitions()) Ms = 0;
+    TClipReset reset = ClipKeeper(Canvas);
+    RunSteps(
+        IrisRingCount(W, H, S) + 1, {.Ms = Ms, .SkipTest = Control != nullptr, .Pump = Control != nullptr},
+        [&](int32_t k) {
+            const int32_t i = k + 1;
+            const TRegion ring = IrisRing(W / 2, H / 2, i * S, (i - 1) * S, X, Y);
+            Canvas.SelectClipRgn(&ring);
+            Canvas.CopyRect({X, Y, X + W, Y + H}, Bitmap.Canvas(), {0, 0, W, H});
+        },
+        [&](int32_t) { Repaint(Control); },
+        [&] {
+            reset.Reset();
+            PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr);
+        });
+    reset.Reset();
+    return EndEffectSkip();
+}
+
+void CanvasShards(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Ms, TControl* Control) {
+    if (Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    TClipReset reset = ClipKeeper(Canvas);
+    TPickPool pool(16);
+    RunSteps(
+        16, {.Ms = Ms, .SkipTest = Control != nullptr},
+        [&](int32_t) {
+            const TMappedShard s = MapShardTruncated(pool.Take(), X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
+            const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
+            Canvas.SelectClipRgn(&region);
+            Canvas.CopyRect(s.Box, Bitmap.Canvas(), Moved(s.Box, -X, -Y));
+        },
+        [&](int32_t) { Repaint(Control); },
+        [&] {
+            reset.Reset();
+            PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr);
+        });
+    reset.Reset();
+    EndEffectSkip();
+}
+
+void CanvasRandomBlocks(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
+                        TControl* Control) {
+    if (Steps <= 0 || Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const TBlockGrid g = PlusOneGrid(Bitmap.PixWidth, Bitmap.PixHeight, Steps, INT32_MAX);
+    TPickPool pool(g.C * g.Q);
+    RunSteps(
+        g.C, {.Ms = Ms, .MarkSkipped = false},
+        [&](int32_t) {
+            for (int32_t i = 0; i < g.Q; ++i) {
+                const int32_t pos = pool.Take();
+                const int32_t x = g.S * (pos % g.C), y = g.S * (pos / g.C);
+                Canvas.CopyRect({X + x, Y + y, X + x + g.S, Y + y + g.S}, Bitmap.Canvas(), {x, y, x + g.S, y + g.S});
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
+    EndEffectSkip();
+}

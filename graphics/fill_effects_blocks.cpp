@@ -1,0 +1,183 @@
+#include <climits>
+#include <vector>
+
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_random.h"
+#include "graphics/effect_step.h"
+#include "graphics/fill_effects.h"
+
+namespace {
+
+int32_t Grain(int32_t Steps) { return Steps < 1 ? 8 : Steps; }
+
+// Fills a rectangle of area coordinates, kept inside R, when anything is left of it.
+void FillPart(TBitmapX& Bitmap, const TRect& R, const TRect& Part, TColor Colour) {
+    const TRect r = Clipped(Moved(Part, R.Left, R.Top), R);
+    if (!IsEmpty(r)) Bitmap.FillRect(r, Colour, nullptr);
+}
+
+TRect BlockAt(const TBlockGrid& G, int32_t Pos) {
+    const int32_t x = G.S * (Pos % G.C), y = G.S * (Pos / G.C);
+    return {x, y, x + G.S, y + G.S};
+}
+
+void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
+    TRectList lines;
+    RunSteps(
+        SweepFrames(Kind, S, W, H), {.Ms = Ms},
+        [&](int32_t k) {
+            SweepLines(Kind, S, W, H, k, lines);
+            for (const TRect& l : lines) FillPart(Bitmap, R, l, Colour);
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    EndEffectSkip();
+}
+
+void RandomBands(TBitmapX& Bitmap, TRect R, bool Rows, int32_t Steps, int32_t Ms, TColor Colour,
+                 TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int32_t N = CeilDiv(Rows ? H : W, S);
+    TPickPool pool(N);
+    const bool skipped = RunSteps(
+        N, {.Ms = Ms},
+        [&](int32_t k) {
+            const int32_t p = pool.Take();
+            const TRect band = Clipped(
+                Rows ? TRect{R.Left, R.Top + S * p, R.Right, R.Top + S * p + S} : TRect{R.Left + S * p, R.Top, R.Left + S * p + S, R.Bottom},
+                R);
+            if ((k + 1) % 12 == 1)
+                Bitmap.FillRectEx(band, Colour, false, Control);
+            else
+                Bitmap.FillRect(band, Colour, nullptr);
+        },
+        [](int32_t) {}, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    if (!skipped) Repaint(Control);
+    EndEffectSkip();
+}
+
+}  // namespace
+
+void FillRandomBlocks(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const TBlockGrid g = CeilGrid(R.Right - R.Left, R.Bottom - R.Top, Grain(Steps), INT32_MAX);
+    TPickPool pool(g.C * g.Q);
+    RunSteps(
+        g.C, {.Ms = Ms},
+        [&](int32_t) {
+            for (int32_t i = 0; i < g.Q; ++i) FillPart(Bitmap, R, BlockAt(g, pool.Take()), Colour);
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    EndEffectSkip();
+}
+
+void FillBlockDissolve(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, int32_t Passes,
+                       TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    Passes = Passes < 1 ? 1 : Passes > 32 ? 32 : Passes;
+    const TBlockGrid g = CeilGrid(R.Right - R.Left, R.Bottom - R.Top, Grain(Steps), 32768);
+    std::vector<uint8_t> count(size_t(g.C) * size_t(g.Q), 0);
+    TPickPool pool(g.C * g.Q);
+    const uint8_t amount = Passes > 4 ? 25 : 50;
+    RunSteps(
+        g.C * (Passes + 1), {.Ms = Ms / Passes},
+        [&](int32_t) {
+            for (int32_t i = 0; i < g.Q; ++i) {
+                const int32_t pos = pool.Draw();
+                const TRect block = Clipped(Moved(BlockAt(g, pos), R.Left, R.Top), R);
+                if (count[size_t(pos)] == Passes) {
+                    pool.Drop();
+                    if (!IsEmpty(block)) Bitmap.FillRect(block, Colour, nullptr);
+                } else if (!IsEmpty(block)) {
+                    Bitmap.TintRect(block, Colour, amount, false, nullptr);
+                }
+                ++count[size_t(pos)];
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+}
+
+void DarkenDiagonals(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, 0, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int32_t C = CeilDiv(W, S), Q = CeilDiv(H, S);
+    TRectList blocks;
+    RunSteps(
+        DiagonalFrames(C, Q), {.Ms = Ms},
+        [&](int32_t k) {
+            DiagonalBlocks(W, S, C, Q, false, k, blocks);
+            for (const TRect& b : blocks) {
+                const TRect r = Clipped(Moved(b, R.Left, R.Top), R);
+                if (!IsEmpty(r)) Bitmap.DarkenHalf(r, false, nullptr);
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
+    EndEffectSkip();
+}
+
+void FillBlindsLeft(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    Sweep(Bitmap, R, TSweep::Right, Steps, Ms, Colour, Control);
+}
+
+void FillBlindsRight(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    Sweep(Bitmap, R, TSweep::Left, Steps, Ms, Colour, Control);
+}
+
+void FillBlindsDown(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    Sweep(Bitmap, R, TSweep::Down, Steps, Ms, Colour, Control);
+}
+
+void FillBlindsUp(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    Sweep(Bitmap, R, TSweep::Up, Steps, Ms, Colour, Control);
+}
+
+void FillRandomRows(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    RandomBands(Bitmap, R, true, Steps, Ms, Colour, Control);
+}
+
+void FillRandomColumns(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    RandomBands(Bitmap, R, false, Steps, Ms, Colour, Control);
+}
+
+void FillFromCentre(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
+    TRectList strips;
+    RunSteps(
+        FromCentreFrames(W, S), {.Ms = Ms},
+        [&](int32_t k) {
+            FromCentreStrips(W, H, S, k, strips);
+            for (const TRect& s : strips) {
+                const TRect r = Clipped(Moved(s, R.Left, R.Top), R);
+                if (!IsEmpty(r)) Bitmap.FillRectEx(r, Colour, false, Control);
+            }
+        },
+        [](int32_t) {}, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    EndEffectSkip();
+}

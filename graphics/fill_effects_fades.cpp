@@ -1,0 +1,90 @@
+#include <vector>
+
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_kernels.h"
+#include "graphics/effect_step.h"
+#include "graphics/effect_tables.h"
+#include "graphics/fill_effects.h"
+
+bool FillLines(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    if (NoTransitions()) Steps = Ms = 0;
+    if (Steps <= 0 || !Control) return Bitmap.FillRectEx(R, Colour, false, Control);
+    const int32_t W = R.Right - R.Left, H = R.Bottom - R.Top;
+    TRectList lines;
+    RunSteps(
+        Steps, {.Ms = Ms},
+        [&](int32_t k) {
+            SpacedLines(true, Steps, W, H, k, lines);
+            for (const TRect& l : lines) {
+                const TRect line = Clipped(Moved(l, R.Left, R.Top), R);
+                if (!IsEmpty(line)) Bitmap.FillRect(line, Colour, nullptr);
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    return EndEffectSkip();
+}
+
+namespace {
+
+// The fades darken (or lighten) a saved copy of R through the fade ramp, then wait a
+// step and fill R with the end colour.
+bool Fade(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control, bool ToWhite) {
+    const TColor end = ToWhite ? 0xFFFFFF : 0;
+    if (!Control) return Bitmap.FillRect(R, end, nullptr);
+    R = Clipped(R, {0, 0, Bitmap.PixWidth, Bitmap.PixHeight});
+    if (IsEmpty(R)) return EndEffectSkip();
+    if (NoTransitions()) Steps = Ms = 0;
+    Steps = Steps < 0 ? 0 : Steps > 30 ? 30 : Steps;
+    const std::unique_ptr<TBitmapX> saved = Bitmap.CopyToNew(R);
+    const int32_t bytes = 3 * (R.Right - R.Left);
+    RunSteps(
+        Steps + 1, {.Ms = Ms},
+        [&](int32_t k) {
+            const TFractionTable& t = FractionTables[size_t(FadeRamp[Steps][Steps - k])];
+            for (int32_t y = R.Top; y < R.Bottom; ++y) {
+                uint8_t* row = Bitmap.Row(y) + 3 * R.Left;
+                const uint8_t* from = saved->Row(y - R.Top);
+                ToWhite ? FadeBytesToWhite(row, from, bytes, t) : FadeBytes(row, from, bytes, t);
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [] {});
+    Delay(Ms, true);
+    Bitmap.FillRectEx(R, end, false, Control);
+    return EndEffectSkip();
+}
+
+}  // namespace
+
+bool FadeOut(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
+    return Fade(Bitmap, R, Steps, Ms, Control, false);
+}
+
+bool FadeToWhite(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
+    return Fade(Bitmap, R, Steps, Ms, Control, true);
+}
+
+void FillPattern(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, 0, nullptr);
+        return;
+    }
+    R = Clipped(R, {0, 0, Bitmap.PixWidth, Bitmap.PixHeight});
+    if (IsEmpty(R)) {
+        EndEffectSkip();
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const int32_t W = R.Right - R.Left;
+    const std::vector<uint8_t> black(size_t(3 * W), 0);
+    const bool fine = Steps >= 9;
+    RunSteps(
+        fine ? 16 : 8, {.Ms = Ms},
+        [&](int32_t k) {
+            for (int32_t y = R.Top; y < R.Bottom; ++y) {
+                const auto& mask = fine ? DissolveOrder16[size_t(k)][size_t(y & 3)] : DissolveOrder8[size_t(k)][size_t(y & 3)];
+                PatternPixels(Bitmap.Row(y) + 3 * R.Left, black.data(), W, W & 3, mask);
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
+    EndEffectSkip();
+}

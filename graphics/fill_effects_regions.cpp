@@ -1,0 +1,86 @@
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_random.h"
+#include "graphics/effect_regions.h"
+#include "graphics/effect_step.h"
+#include "graphics/fill_effects.h"
+
+namespace {
+
+// Fills Box through Clip with the canvas's brush.
+void FillThrough(TCanvas& Canvas, const TRegion& Clip, const TRect& Box, TColor Colour) {
+    Canvas.Brush.Color = Colour;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.SelectClipRgn(&Clip);
+    Canvas.FillRect(Box);
+}
+
+}  // namespace
+
+void FillIrisOpen(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int32_t N = IrisRingCount(W, H, S);
+    TCanvas& canvas = Bitmap.Canvas();
+    TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
+    RunSteps(
+        N + 1, {.Ms = Ms},
+        [&](int32_t i) {
+            const int32_t k = i + 1;
+            FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
+        },
+        [&](int32_t) { Repaint(Control); },
+        [&] {
+            reset.Reset();
+            Bitmap.FillRectEx(R, Colour, false, Control);
+        });
+    reset.Reset();
+    EndEffectSkip();
+}
+
+void FillIrisClose(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, int32_t LastRing,
+                   TControl* Control) {
+    if (NoTransitions()) Ms = 0;
+    if (LastRing < 0) LastRing = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int32_t N = IrisRingCount(W, H, S);
+    TCanvas& canvas = Bitmap.Canvas();
+    TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
+    RunSteps(
+        N + 2 - LastRing, {.Ms = Ms, .SkipTest = false, .Pump = Control != nullptr},
+        [&](int32_t i) {
+            const int32_t k = N + 1 - i;
+            if (k > 0) FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
+        },
+        [&](int32_t) { Repaint(Control); }, [] {});
+    reset.Reset();
+    EndEffectSkip();
+}
+
+void FillShards(TBitmapX& Bitmap, TRect R, int32_t Ms, TColor Colour, TControl* Control) {
+    if (!Control) {
+        Bitmap.FillRect(R, Colour, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    TCanvas& canvas = Bitmap.Canvas();
+    TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
+    TPickPool pool(16);
+    RunSteps(
+        16, {.Ms = Ms},
+        [&](int32_t) {
+            const TMappedShard s = MapShard(pool.Take(), R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+            const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
+            FillThrough(canvas, region, s.Box, Colour);
+        },
+        [&](int32_t) { Repaint(Control); },
+        [&] {
+            reset.Reset();
+            Bitmap.FillRectEx(R, Colour, false, Control);
+        });
+    reset.Reset();
+    EndEffectSkip();
+}

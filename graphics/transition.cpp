@@ -1,0 +1,45 @@
+#include "graphics/transition.h"
+
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_step.h"
+#include "graphics/transition_dispatch.h"
+
+bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect, const TBitmapX& Source,
+                TTransition Effect, int32_t Steps, int32_t Ms, TControl* Control) {
+    if (Source.Empty()) {
+        EndEffectSkip();
+        return true;
+    }
+    // Only the part inside the source is drawn, where it would have landed.
+    const TRect part = Clipped(SourceRect, {0, 0, Source.PixWidth, Source.PixHeight});
+    if (IsEmpty(part)) return EndEffectSkip();
+    X += part.Left - SourceRect.Left;
+    Y += part.Top - SourceRect.Top;
+    const bool plain = !Control || NoTransitions() || Steps <= 0;
+    if (Effect == trNone && plain) {
+        Target.BlitCopy(X, Y, part, Source, false);
+        Repaint(Control);
+        return EndEffectSkip();
+    }
+    if (Effect == trAdd || Effect == trMultiply || Effect == trInvert) {
+        if (Effect == trAdd) Target.BlitAdd(X, Y, part, Source);
+        if (Effect == trMultiply) Target.BlitMultiply(X, Y, part, Source);
+        if (Effect == trInvert) Target.BlitInvert(X, Y, part, Source);
+        Repaint(Control);
+        return EndEffectSkip();
+    }
+    const std::unique_ptr<TBitmapX> copy =
+        TBitmapX::CreateBlank(part.Right - part.Left, part.Bottom - part.Top, 0xFFFFFF, false);
+    copy->BlitCopy(0, 0, part, Source, false);
+    if (Effect == trBlendPercent) {
+        BlendPercent(Target, X, Y, *copy, Steps, Ms, true, Control);
+    } else if (Effect == trHalfBlend) {
+        PutHalfBlend(Target, X, Y, *copy, Control);
+    } else if (!RunTransitionEffect(Target, X, Y, *copy, Effect, Steps, Ms, Control)) {
+        const int32_t slot = StartTimer(Ms);
+        Target.BlitCopy(X, Y, part, Source, false);
+        Repaint(Control);
+        WaitTimer(slot, true);
+    }
+    return EndEffectSkip();
+}

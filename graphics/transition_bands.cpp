@@ -1,0 +1,104 @@
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_random.h"
+#include "graphics/effect_step.h"
+#include "graphics/transition.h"
+
+namespace {
+
+void CopyPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& R) {
+    Target.BlitCopy(X + R.Left, Y + R.Top, R, Source, false);
+}
+
+// Bands of S rows (or columns) in random order; the control is shown after the 1st,
+// 13th, 25th ... band and at the end.
+bool RandomBands(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool Rows, int32_t Steps,
+                 int32_t Ms, TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps <= 0 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    TPickPool pool(CeilDiv(Rows ? H : W, S));
+    RunSteps(
+        CeilDiv(Rows ? H : W, S), {.Ms = Ms},
+        [&](int32_t) {
+            const int32_t p = pool.Take();
+            CopyPart(Target, X, Y, Source, Rows ? TRect{0, S * p, W, S * p + S} : TRect{S * p, 0, S * p + S, H});
+        },
+        [&](int32_t k) {
+            if ((k + 1) % 12 == 1) Repaint(Control);
+        },
+        [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
+    Repaint(Control);
+    return EndEffectSkip();
+}
+
+}  // namespace
+
+bool RandomRows(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                TControl* Control) {
+    return RandomBands(Target, X, Y, Source, true, Steps, Ms, Control);
+}
+
+bool RandomColumns(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                   TControl* Control) {
+    return RandomBands(Target, X, Y, Source, false, Steps, Ms, Control);
+}
+
+bool ColumnsFromCentre(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                       TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    TRectList strips;
+    RunSteps(
+        FromCentreFrames(W, S), {.Ms = Ms},
+        [&](int32_t k) {
+            FromCentreStrips(W, H, S, k, strips);
+            for (const TRect& s : strips) CopyPart(Target, X, Y, Source, s);
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+    return EndEffectSkip();
+}
+
+bool BandsInterleave(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                     TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    TRectList bands;
+    RunSteps(
+        InterleaveFrames(H, S), {.Ms = Ms},
+        [&](int32_t g) {
+            InterleaveBands(H, S, g, W, bands);
+            for (const TRect& b : bands) CopyPart(Target, X, Y, Source, b);
+        },
+        [&](int32_t g) {
+            if (g % 12 == 3) Repaint(Control);
+        },
+        [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
+    Repaint(Control);
+    return EndEffectSkip();
+}
+
+bool BandsTwoPass(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                  TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    const int32_t n = InterleaveFrames(H, S);
+    RunSteps(
+        2 * n, {.Ms = Ms},
+        [&](int32_t f) {
+            const int32_t y = TwoPassBand(H, S, f);
+            CopyPart(Target, X, Y, Source, {0, y, W, y + S});
+        },
+        [&](int32_t f) {
+            if ((f < n ? f : 2 * n - 1 - f) % 12 == 3) Repaint(Control);
+        },
+        [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
+    Repaint(Control);
+    return EndEffectSkip();
+}

@@ -1,0 +1,116 @@
+#include <vector>
+
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_step.h"
+#include "graphics/transition.h"
+
+namespace {
+
+void CopyPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& R) {
+    Target.BlitCopy(X + R.Left, Y + R.Top, R, Source, false);
+}
+
+// Lines at every D-th offset of the target's width (or height), 2 D frames.
+bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool Columns, bool Blend, int32_t D,
+            int32_t Ms, TControl* Control) {
+    if (D < 0 || Source.Empty()) return EndEffectSkip();
+    if (!Control || D == 0) return Target.PutBitmap(X, Y, Source, dmNormal, Control);
+    if (NoTransitions()) Ms = 0;
+    const int32_t span = Columns ? Target.PixWidth : Target.PixHeight;
+    const int32_t length = Columns ? Target.PixHeight : Target.PixWidth;
+    const std::vector<int32_t> lags = Blend ? BlendLags(D) : std::vector<int32_t>{};
+    TRectList lines;
+    RunSteps(
+        2 * D, {.Ms = Ms},
+        [&](int32_t k) {
+            SpacedLines(Columns, D, span, length, k, lines);
+            for (const TRect& l : lines) {
+                if (!Blend) {
+                    CopyPart(Target, X, Y, Source, l);
+                    continue;
+                }
+                Target.BlitHalf(X + l.Left, Y + l.Top, l, Source, false);
+                for (int32_t g : lags) {
+                    if (k < g) continue;
+                    const TRect lag = Columns ? Moved(l, -g, 0) : Moved(l, 0, -g);
+                    Target.BlitHalf(X + lag.Left, Y + lag.Top, lag, Source, false);
+                }
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+    return EndEffectSkip();
+}
+
+bool Blinds(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TSweep Kind, int32_t Steps, int32_t Ms,
+            TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    TRectList lines;
+    RunSteps(
+        SweepFrames(Kind, S, W, H), {.Ms = Ms},
+        [&](int32_t k) {
+            SweepLines(Kind, S, W, H, k, lines);
+            for (const TRect& l : lines) CopyPart(Target, X, Y, Source, l);
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+    return EndEffectSkip();
+}
+
+}  // namespace
+
+bool SpacedColumns(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                   TControl* Control) {
+    return Spaced(Target, X, Y, Source, true, false, Steps, Ms, Control);
+}
+
+bool SpacedRows(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                TControl* Control) {
+    return Spaced(Target, X, Y, Source, false, false, Steps, Ms, Control);
+}
+
+bool BlendColumns(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                  TControl* Control) {
+    return Spaced(Target, X, Y, Source, true, true, Steps, Ms, Control);
+}
+
+bool BlendRows(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+               TControl* Control) {
+    return Spaced(Target, X, Y, Source, false, true, Steps, Ms, Control);
+}
+
+bool BlindsRight(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                 TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::Right, Steps, Ms, Control);
+}
+
+bool BlindsLeft(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::Left, Steps, Ms, Control);
+}
+
+bool BlindsDown(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::Down, Steps, Ms, Control);
+}
+
+bool BlindsUp(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+              TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::Up, Steps, Ms, Control);
+}
+
+bool BlindsRowsOut(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                   TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::RowsOut, Steps, Ms, Control);
+}
+
+bool BlindsColumnsIn(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                     TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::ColumnsIn, Steps, Ms, Control);
+}
+
+bool BlindsRowsIn(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                  TControl* Control) {
+    return Blinds(Target, X, Y, Source, TSweep::RowsIn, Steps, Ms, Control);
+}

@@ -1,0 +1,135 @@
+#include <vector>
+
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_random.h"
+#include "graphics/effect_regions.h"
+#include "graphics/effect_step.h"
+#include "graphics/transition.h"
+
+namespace {
+
+TRect BlockAt(const TBlockGrid& G, int32_t Pos) {
+    const int32_t x = G.S * (Pos % G.C), y = G.S * (Pos / G.C);
+    return {x, y, x + G.S, y + G.S};
+}
+
+}  // namespace
+
+bool Iris(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Steps, int32_t Ms, TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    TCanvas& canvas = Target.Canvas();
+    TClipReset reset(canvas, Target.PixWidth, Target.PixHeight);
+    RunSteps(
+        IrisRingCount(W, H, S) + 1, {.Ms = Ms},
+        [&](int32_t i) {
+            const TRegion ring = IrisRing(W / 2, H / 2, (i + 1) * S, i * S, X, Y);
+            canvas.SelectClipRgn(&ring);
+            canvas.CopyRect({X, Y, X + W, Y + H}, Source.Canvas(), Source.BoundsRect);
+        },
+        [&](int32_t) { Repaint(Control); },
+        [&] {
+            reset.Reset();
+            Target.PutBitmap(X, Y, Source, dmNormal, Control);
+        });
+    reset.Reset();
+    return EndEffectSkip();
+}
+
+bool RandomBlocks(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                  TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const TBlockGrid g = PlusOneGrid(Source.PixWidth, Source.PixHeight, Steps <= 0 ? 8 : Steps, 32768);
+    TPickPool pool(g.C * g.Q);
+    RunSteps(
+        g.C, {.Ms = Ms},
+        [&](int32_t) {
+            for (int32_t i = 0; i < g.Q; ++i) {
+                const TRect b = BlockAt(g, pool.Take());
+                Target.BlitCopy(X + b.Left, Y + b.Top, b, Source, false);
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+    return EndEffectSkip();
+}
+
+void BlockDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t BlockSize, int32_t Ms,
+                   int32_t Passes, TControl* Control) {
+    if (Source.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    if (!Control) {
+        Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    Passes = Passes < 1 ? 1 : Passes > 32 ? 32 : Passes;
+    const TBlockGrid g = PlusOneGrid(Source.PixWidth, Source.PixHeight, BlockSize <= 0 ? 8 : BlockSize, 32768);
+    std::vector<uint8_t> count(size_t(g.C) * size_t(g.Q), 0);
+    TPickPool pool(g.C * g.Q);
+    RunSteps(
+        g.C * (Passes + 1), {.Ms = Ms / Passes},
+        [&](int32_t) {
+            for (int32_t i = 0; i < g.Q; ++i) {
+                const int32_t pos = pool.Draw();
+                const TRect b = BlockAt(g, pos);
+                if (count[size_t(pos)] == Passes) {
+                    pool.Drop();
+                    Target.BlitCopy(X + b.Left, Y + b.Top, b, Source, false);
+                } else if (Passes <= 4) {
+                    Target.BlitHalf(X + b.Left, Y + b.Top, b, Source, false);
+                } else {
+                    Target.BlitQuarter(X + b.Left, Y + b.Top, b, Source, false);
+                }
+                ++count[size_t(pos)];
+            }
+        },
+        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+}
+
+bool DiagonalBlend(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+                   TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    const int32_t S = Steps <= 0 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
+    const int32_t C = W / S + 1, Q = H / S + 1;
+    TRectList blocks;
+    RunSteps(
+        DiagonalFrames(C, Q), {.Ms = Ms},
+        [&](int32_t m) {
+            DiagonalBlocks(W, S, C, Q, true, m, blocks);
+            for (const TRect& b : blocks) Target.BlitHalf(X + b.Left, Y + b.Top, b, Source, false);
+        },
+        [&](int32_t) { Repaint(Control); }, [] {});
+    return Target.PutBitmap(X, Y, Source, dmNormal, Control);
+}
+
+bool Shards(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Ms, TControl* Control) {
+    if (Source.Empty()) return EndEffectSkip();
+    if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
+    if (NoTransitions()) Ms = 0;
+    TCanvas& canvas = Target.Canvas();
+    TClipReset reset(canvas, Target.PixWidth, Target.PixHeight);
+    TPickPool pool(16);
+    RunSteps(
+        16, {.Ms = Ms},
+        [&](int32_t) {
+            const TMappedShard s = MapShard(pool.Take(), X, Y, Source.PixWidth, Source.PixHeight);
+            const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
+            canvas.SelectClipRgn(&region);
+            canvas.CopyRect(s.Box, Source.Canvas(), Moved(s.Box, -X, -Y));
+        },
+        [&](int32_t) { Repaint(Control); },
+        [&] {
+            reset.Reset();
+            Target.PutBitmap(X, Y, Source, dmNormal, Control);
+        });
+    reset.Reset();
+    return EndEffectSkip();
+}
