@@ -1,0 +1,118 @@
+#include "stage/core/replay_file.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include "base/file_routines.h"
+#include "stage/core/le_bytes.h"
+#include "stage/core/safe_file.h"
+
+namespace {
+
+bool WriteAt(int File, const uint8_t* Bytes, size_t Count, int64_t Offset)
+{
+    size_t Done = 0;
+    while (Done < Count) {
+        const ssize_t N = pwrite(File, Bytes + Done, Count - Done, off_t(Offset + int64_t(Done)));
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N <= 0)
+            return false;
+        Done += size_t(N);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ReplayFileName(const std::string& MapFileName)
+{
+    const size_t Slash = MapFileName.find_last_of('/');
+    const size_t Dot = MapFileName.find_last_of('.');
+    const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+    return (HasExtension ? MapFileName.substr(0, Dot) : MapFileName) + ".DID";
+}
+
+TReplayRecorder::~TReplayRecorder() { Drop(); }
+
+bool TReplayRecorder::Create(const std::string& MapFileName, std::string& Message)
+{
+    Drop();
+    std::string Error;
+    FFile = CreateUniqueFile(FolderOf(MapFileName), "PQ", FTempName, Error);
+    FWriteFailed = false;
+    if (FFile >= 0)
+        return true;
+    FTempName.clear();
+    Message = "リプレイファイルを作れません。このテストプレイは記録されません。\r" + Error;
+    return false;
+}
+
+void TReplayRecorder::RecordStep(int32_t Index, uint8_t Dir)
+{
+    if (FFile < 0 || Index < 0)
+        return;
+    if (!WriteAt(FFile, &Dir, 1, Index))
+        FWriteFailed = true;
+}
+
+void TReplayRecorder::Close()
+{
+    if (FFile >= 0)
+        close(FFile);
+    FFile = -1;
+}
+
+void TReplayRecorder::Drop()
+{
+    if (FFile < 0)
+        return;
+    Close();
+    unlink(FTempName.c_str());
+    FTempName.clear();
+}
+
+bool TReplayRecorder::Finish(int32_t Length, int32_t Steps, int32_t Score, const std::string& MapFileName,
+                             std::string& Message)
+{
+    if (FFile < 0) {
+        Message = "このテストプレイは記録されていません。";
+        return false;
+    }
+    std::vector<uint8_t> Trailer;
+    PutInt32LE(Trailer, -1);
+    PutInt32LE(Trailer, Steps);
+    PutInt32LE(Trailer, Score);
+    const bool Written = !FWriteFailed && WriteAt(FFile, Trailer.data(), Trailer.size(), Length) && fsync(FFile) == 0;
+    const std::string Reason = std::strerror(errno);
+    Close();
+    const std::string Target = ReplayFileName(MapFileName);
+    if (Written && rename(FTempName.c_str(), Target.c_str()) == 0) {
+        FTempName.clear();
+        return true;
+    }
+    Message = "リプレイファイル " + Target + " を保存できませんでした。\r記録は " + FTempName + " に残っています。\r" +
+              (Written ? std::string(std::strerror(errno)) : Reason);
+    return false;
+}
+
+int32_t ReadStepByte(const std::string& FileName, int64_t Offset)
+{
+    uint8_t Byte = 0;
+    return ReadFileAt(FileName, &Byte, 1, Offset) == 1 ? Byte : -1;
+}
+
+TReplay DecodeReplay(std::span<const uint8_t> Data)
+{
+    TReplay R;
+    size_t i = 0;
+    while (i < Data.size() && Data[i] <= dirPause)
+        ++i;
+    R.Moves.assign(Data.begin(), Data.begin() + std::ptrdiff_t(i));
+    if (Data.size() - i >= size_t(DidTrailerSize) && GetInt32LE(Data.data() + i) == -1) {
+        R.HasTrailer = true;
+        R.Trailer.Steps = GetInt32LE(Data.data() + i + 4);
+        R.Trailer.Score = GetInt32LE(Data.data() + i + 8);
+    }
+    return R;
+}

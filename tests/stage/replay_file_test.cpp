@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include "base/scratch_dir.h"
+#include "board_picture.h"
+#include "stage/core/replay_file.h"
+
+using namespace picture;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& FileName)
+{
+    std::ifstream In(FileName, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& Folder)
+{
+    std::vector<std::string> Names;
+    for (const auto& E : std::filesystem::directory_iterator(Folder))
+        Names.push_back(E.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+const auto Corridor = Map({"#########", "#@......#", "#.......#", "#########"});
+
+struct TestPlay {
+    TReplayRecorder Recorder;
+    TStageRules Rules;
+    std::string MapName;
+
+    explicit TestPlay(const ScratchDir& Dir) : MapName(Dir.Write("room.NBP", EncodeStageMap(Corridor)))
+    {
+        std::string Message;
+        EXPECT_TRUE(Recorder.Create(MapName, Message)) << Message;
+        Rules.Recorder = &Recorder;
+        Start(Rules, Corridor, pmTestPlay);
+    }
+    bool Finish(std::string& Message)
+    {
+        return Recorder.Finish(Rules.HistoryLen - 1, Rules.StepCount, Rules.StageScore, MapName, Message);
+    }
+};
+
+TEST(ReplayFile, TempFileStartsWithPQBesideTheMap)
+{
+    ScratchDir Dir;
+    TestPlay P(Dir);
+    ASSERT_TRUE(P.Recorder.ReplayOpen());
+    const std::filesystem::path Temp = P.Recorder.ReplayTempName();
+    EXPECT_EQ(Temp.parent_path(), Dir.Path);
+    EXPECT_EQ(Temp.filename().string().rfind("PQ", 0), 0u);
+}
+
+TEST(ReplayFile, ThreeStepsMakeAFifteenByteFile)
+{
+    ScratchDir Dir;
+    TestPlay P(Dir);
+    Play(P.Rules, "RDL");
+    P.Rules.StageScore = 0x0102;
+    std::string Message;
+    ASSERT_TRUE(P.Finish(Message)) << Message;
+    EXPECT_FALSE(P.Recorder.ReplayOpen());
+    const std::vector<uint8_t> Expected = {dirRight, dirDown, dirLeft, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0x02, 0x01, 0, 0};
+    EXPECT_EQ(ReadAll(Dir.File("room.DID")), Expected);
+    EXPECT_EQ(FilesIn(Dir.Path), (std::vector<std::string>{"room.DID", "room.NBP"}));
+}
+
+TEST(ReplayFile, RetryRewritesFromTheStartAndLeavesTheTail)
+{
+    ScratchDir Dir;
+    TestPlay P(Dir);
+    Play(P.Rules, "RRRRRRLLLLLLRRRRRRLL");  // 20 steps
+    TLoadedMap L;
+    std::string Message;
+    ASSERT_TRUE(LoadStageMap(Corridor, "room", L, Message));
+    P.Rules.PlaceMap(L);
+    P.Rules.BeginPlay();
+    Play(P.Rules, "DRRU");
+    ASSERT_TRUE(P.Finish(Message)) << Message;
+    const std::vector<uint8_t> Bytes = ReadAll(Dir.File("room.DID"));
+    ASSERT_EQ(Bytes.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.begin() + 4),
+              (std::vector<uint8_t>{dirDown, dirRight, dirRight, dirUp}));
+    EXPECT_EQ(std::vector<uint8_t>(Bytes.begin() + 16, Bytes.end()),
+              (std::vector<uint8_t>{dirRight, dirRight, dirLeft, dirLeft}));
+    const TReplay R = DecodeReplay(Bytes);
+    EXPECT_EQ(R.Moves.size(), 4u);
+    ASSERT_TRUE(R.HasTrailer);
+    EXPECT_EQ(R.Trailer.Steps, 4);
+}
+
+TEST(ReplayFile, TrailerFollowsUndoAndBackOne)
+{
+    ScratchDir Dir;
+    TestPlay P(Dir);
+    Play(P.Rules, "RRD");
+    ASSERT_TRUE(P.Rules.BackOne());
+    std::string Message;
+    ASSERT_TRUE(P.Finish(Message)) << Message;
+    const TReplay R = DecodeReplay(ReadAll(Dir.File("room.DID")));
+    EXPECT_EQ(R.Moves, (std::vector<uint8_t>{dirRight, dirRight}));
+    EXPECT_EQ(R.Trailer.Steps, 2);
+}
+
+TEST(ReplayFile, FinishReplacesAnOlderReplay)
+{
+    ScratchDir Dir;
+    Dir.Write("room.DID", std::vector<uint8_t>(50, 1));
+    TestPlay P(Dir);
+    Play(P.Rules, "R");
+    std::string Message;
+    ASSERT_TRUE(P.Finish(Message)) << Message;
+    EXPECT_EQ(ReadAll(Dir.File("room.DID")).size(), 13u);
+}
+
+TEST(ReplayFile, LeavingTheTestPlayLeavesNoFiles)
+{
+    for (int Way = 0; Way < 3; ++Way) {
+        ScratchDir Dir;
+        {
+            TestPlay P(Dir);
+            Play(P.Rules, "RR");
+            if (Way == 0)
+                P.Rules.Abandon();
+            else if (Way == 1)
+                P.Recorder.Drop();
+            EXPECT_EQ(P.Recorder.ReplayOpen(), Way == 2);
+        }
+        EXPECT_EQ(FilesIn(Dir.Path), std::vector<std::string>{"room.NBP"}) << Way;
+    }
+}
+
+TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
+{
+    ScratchDir Dir;
+    std::filesystem::create_directories(Dir.Path / "room.DID" / "inside");
+    TestPlay P(Dir);
+    Play(P.Rules, "RR");
+    const std::string Temp = P.Recorder.ReplayTempName();
+    std::string Message;
+    EXPECT_FALSE(P.Finish(Message));
+    EXPECT_NE(Message.find(Temp), std::string::npos);
+    EXPECT_EQ(ReadAll(Temp).size(), 14u);
+}
+
+TEST(ReplayFile, NoTempFileMeansAnUnrecordedPlay)
+{
+    ScratchDir Dir;
+    TReplayRecorder Recorder;
+    std::string Message;
+    EXPECT_FALSE(Recorder.Create(Dir.File("gone/room.NBP"), Message));
+    EXPECT_FALSE(Message.empty());
+    EXPECT_FALSE(Recorder.ReplayOpen());
+    TStageRules S;
+    S.Recorder = &Recorder;
+    Start(S, Corridor, pmTestPlay);
+    Play(S, "RRD");
+    EXPECT_EQ(S.StepCount, 3);
+    Message.clear();
+    EXPECT_FALSE(Recorder.Finish(3, 3, 0, Dir.File("gone/room.NBP"), Message));
+    EXPECT_FALSE(Message.empty());
+}
+
+TEST(ReplayFile, NameTakesTheDidExtension)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"maps/room.NBP", "maps/room.DID"}, {"room.nbp", "room.DID"}, {"a.b/room", "a.b/room.DID"}, {"x.y.NBP", "x.y.DID"}};
+    for (auto [Map, Did] : Cases)
+        EXPECT_EQ(ReplayFileName(Map), Did) << Map;
+}
+
+TEST(ReplayFile, StepBytesAreReadOneAtATime)
+{
+    ScratchDir Dir;
+    const std::string Name = Dir.Write("r.DID", {dirUp, dirPause, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(ReadStepByte(Name, 0), dirUp);
+    EXPECT_EQ(ReadStepByte(Name, 1), dirPause);
+    EXPECT_EQ(ReadStepByte(Name, 2), 0xFF);
+    EXPECT_EQ(ReadStepByte(Name, 14), -1);
+    EXPECT_EQ(ReadStepByte(Name, -1), -1);
+    EXPECT_EQ(ReadStepByte(Dir.File("none"), 0), -1);
+}
+
+TEST(ReplayFile, DecodeStopsAtTheFirstByteThatIsNoStep)
+{
+    struct Case {
+        std::vector<uint8_t> Bytes;
+        size_t Moves;
+        bool Trailer;
+    };
+    const Case Cases[] = {
+        {{}, 0, false},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}, 0, true},
+        {{0, 1, 4, 3}, 4, false},
+        {{0, 5, 1}, 1, false},
+        {{2, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0}, 1, false},
+    };
+    for (const Case& C : Cases) {
+        const TReplay R = DecodeReplay(C.Bytes);
+        EXPECT_EQ(R.Moves.size(), C.Moves);
+        EXPECT_EQ(R.HasTrailer, C.Trailer);
+    }
+}
+
+}  // namespace
