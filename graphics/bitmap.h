@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 #include "graphics/color.h"
 #include "graphics/control.h"
@@ -8,6 +10,7 @@
 #include "platform/core/surface.h"
 
 class TCanvas;
+class TSAF;
 
 // How PutBitmap and the bitmap-font text combine a picture with the destination.
 enum TDrawMode : uint8_t {
@@ -33,6 +36,29 @@ public:
 
     static std::unique_ptr<TBitmapX> CreateBlank(int32_t Width, int32_t Height, TColor FillColour,
                                                  bool WithAlpha);
+
+    // Pictures by kind: the extension of a file, the type of a resource, the kind of an
+    // archive entry. A missing file, archive or entry gives an empty picture; damaged
+    // data and a missing resource throw EGraphicError.
+    static std::unique_ptr<TBitmapX> CreateFromFile(const std::string& FileName);
+    static std::unique_ptr<TBitmapX> CreateFromResource(const std::string& ResName, const std::string& ResType);
+    static std::unique_ptr<TBitmapX> CreateFromArchive(const TSAF* Archive, const std::string& Name);
+    static std::unique_ptr<TBitmapX> CreateFromArchiveIndex(const TSAF* Archive, int32_t Index);
+
+    void LoadPackedFile(const std::string& FileName);
+    void LoadPackedResource(const std::string& ResName);
+    void LoadPackedArchive(const TSAF* Archive, const std::string& Name);
+    void LoadPackedArchiveIndex(const TSAF* Archive, int32_t Index);
+    void LoadPngFile(const std::string& FileName, bool Resize);
+    void LoadPngArchive(const TSAF* Archive, const std::string& Name, bool Resize);
+    void LoadPngArchiveIndex(const TSAF* Archive, int32_t Index, bool Resize);
+    void LoadJpegFile(const std::string& FileName, bool Resize);
+    void LoadJpegArchive(const TSAF* Archive, const std::string& Name, bool Resize);
+    void LoadJpegArchiveIndex(const TSAF* Archive, int32_t Index, bool Resize);
+    void LoadBmpArchive(const TSAF* Archive, const std::string& Name);
+    void LoadBmpArchiveIndex(const TSAF* Archive, int32_t Index);
+    // Decodes a whole packed picture held in memory.
+    void DecodePacked(std::span<const uint8_t> Data);
 
     // Cached geometry; read-only outside the class.
     int32_t PixWidth = 0;
@@ -94,6 +120,8 @@ public:
     // Whole-picture draws (Source's BoundsRect at X, Y); both answer EndEffectSkip.
     bool PutBitmap(int32_t X, int32_t Y, const TBitmapX& Source, TDrawMode Mode, TControl* Control);
     bool PutBitmapToForm(int32_t X, int32_t Y, TCanvas& FormCanvas, TBitmapX& Source);
+    // Draws an archive picture whole: through its alpha plane at Opacity, else colour-keyed.
+    void DrawArchiveImage(int32_t X, int32_t Y, const TSAF* Archive, const std::string& Name, int32_t Opacity);
 
     // Fills and shapes; each clips to the picture, repaints Control when it drew, and
     // (but for Brightness and DrawShadow) answers EndEffectSkip.
@@ -115,6 +143,9 @@ public:
     uint8_t* SurfaceRow(int32_t Y) override { return RowAddress(Y); }
 
 private:
+    void LoadPng(std::span<const uint8_t> Data, bool Resize);
+    void LoadJpeg(std::span<const uint8_t> Data, bool Resize);
+    void LoadBmp(std::span<const uint8_t> Data, bool FileHeader);
     void ResizeStorage(int32_t NewWidth, int32_t NewHeight);
     void CopyAlphaFrom(int32_t X, int32_t Y, const TRect& SrcRect, const TBitmapX& Source);
     template <class RowOp>
