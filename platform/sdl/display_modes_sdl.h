@@ -8,6 +8,7 @@ class TSdlDisplayModes : public TDisplayModes {
 public:
     // The window that full-screen changes apply to; none refuses every change.
     void SetWindow(SDL_Window* Window) { FWindow = Window; }
+    SDL_Window* Window() const { return FWindow; }
 
     int32_t DesktopBitsPerPixel() override;
     bool EnumMode(int32_t N, TDisplayMode& Mode) override;

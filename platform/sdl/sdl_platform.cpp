@@ -3,10 +3,12 @@
 #include <stdexcept>
 #include <string>
 #include "platform/core/application.h"
+#include "platform/core/audio_device.h"
 #include "platform/core/cursor_image.h"
 #include "platform/core/keys.h"
 #include "platform/core/monotonic_clock.h"
 #include "platform/core/resources.h"
+#include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -17,9 +19,13 @@ TSdlPlatform::TSdlPlatform() {
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     SDL_StopTextInput();
     KeyTable().SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
+    SetDisplayModes(&Display);
+    SetAudioDevice(std::make_unique<TSdlAudioDevice>());
 }
 
 TSdlPlatform::~TSdlPlatform() {
+    SetAudioDevice(nullptr);
+    SetDisplayModes(nullptr);
     for (auto& [Number, C] : Cursors) SDL_FreeCursor(C);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -60,10 +66,14 @@ void TSdlPlatform::ShowMessageBox(const std::string& Title, const std::string& T
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Title.c_str(), Text.c_str(), Parent);
 }
 
-void TSdlPlatform::WindowOpened(TSdlWindow* W) { Windows[W->Id()] = W; }
+void TSdlPlatform::WindowOpened(TSdlWindow* W) {
+    if (Windows.empty()) Display.SetWindow(W->Handle());
+    Windows[W->Id()] = W;
+}
 
 void TSdlPlatform::WindowClosed(TSdlWindow* W) {
     Windows.erase(W->Id());
+    if (Display.Window() == W->Handle()) Display.SetWindow(nullptr);
     if (Dragged == W) Dragged = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include "platform/core/input_event.h"
 #include "platform/core/platform.h"
+#include "platform/sdl/display_modes_sdl.h"
 
 class TSdlWindow;
 
@@ -38,6 +39,8 @@ private:
     SDL_Cursor* CursorFor(int32_t Number);
     bool DragMove(const SDL_Event& E);
 
+    // Display-mode changes apply to the first window opened.
+    TSdlDisplayModes Display;
     std::map<uint32_t, TSdlWindow*> Windows;
     std::map<int32_t, SDL_Cursor*> Cursors;
     TShiftState Buttons = 0;
