@@ -20,7 +20,11 @@ bool Slide(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TSlid
             Target.BlitKeyed(X + f.At.X, Y + f.At.Y, f.Sprite, Source);
         },
         [&](int32_t) { Repaint(Control); }, [] {});
-    if ((Kind == TSlide::FromLeft || Kind == TSlide::FromTop) && W / D != 0) ShowSprite(Target, X, Y, Source, Control);
+    // From the left or top the sprite is put whole at the end; from the right or bottom
+    // only when the frames left a remainder narrower than the grain.
+    const bool leading = Kind == TSlide::FromLeft || Kind == TSlide::FromTop;
+    const int32_t length = Kind == TSlide::FromRight ? W : H;
+    if (leading ? W / D != 0 : (length / D > 0 && length % D != 0)) ShowSprite(Target, X, Y, Source, Control);
     return EndEffectSkip();
 }
 

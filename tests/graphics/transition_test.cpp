@@ -1,0 +1,277 @@
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "effect_fixture.h"
+#include "graphics/effect_tables.h"
+#include "graphics/transition.h"
+
+namespace {
+
+class TransitionTest : public EffectTest {
+protected:
+    static constexpr int32_t X = 7, Y = 5;
+    static constexpr uint8_t Old = 40;
+
+    // A 65 x 48 source (odd width, half width a multiple of the grain) on an 80 x 60 target.
+    std::unique_ptr<TBitmapX> Target = Filled(80, 60, Old);
+    std::unique_ptr<TBitmapX> Source = Pattern(65, 48);
+
+    int32_t OutsideChanged() {
+        int32_t bad = 0;
+        for (int32_t y = 0; y < 60; ++y)
+            for (int32_t x = 0; x < 80; ++x)
+                if (x < X || x >= X + 65 || y < Y || y >= Y + 48) bad += Target->PixelAddress(x, y)[0] != Old;
+        return bad;
+    }
+
+    // Largest difference between an area byte and Expect(source byte).
+    template <class F>
+    int MaxError(F Expect) {
+        int worst = 0;
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t i = 0; i < 3 * 65; ++i)
+                worst = std::max(worst, std::abs(Target->Row(Y + y)[3 * X + i] - Expect(Source->Row(y)[i])));
+        return worst;
+    }
+};
+
+int Same(int S) { return S; }
+
+}  // namespace
+
+TEST_F(TransitionTest, EveryValueEndsWithItsFinalImage) {
+    for (int value = 0; value <= 40; ++value) {
+        Target = Filled(80, 60, Old);
+        TRecordingControl control(Backend);
+        Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(value), 8, 5, &control);
+        EXPECT_EQ(OutsideChanged(), 0) << value;
+        EXPECT_GE(control.Count(), 1u) << value;
+        switch (value) {
+            case trAdd: EXPECT_EQ(MaxError([](int s) { return std::min(255, s + Old); }), 0); break;
+            case trMultiply: EXPECT_EQ(MaxError([](int s) { return (s * Old) >> 8; }), 0); break;
+            case trInvert: EXPECT_EQ(MaxError([](int s) { return 255 - s; }), 0); break;
+            case trHalfBlend: EXPECT_EQ(MaxError([](int s) { return (s >> 1) + (Old >> 1); }), 0); break;
+            case trBlendPercent:  // 8 % is fraction table 2
+                EXPECT_EQ(MaxError([](int s) { return s >= Old ? Old + FractionTables[2][s - Old] : Old - FractionTables[2][Old - s]; }), 0);
+                break;
+            case trBlendColumns:
+            case trBlendRows:
+                EXPECT_GT(MaxError(Same), 0) << value;
+                EXPECT_LE(MaxError(Same), 32) << value;
+                break;
+            default: EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << value;
+        }
+        for (const TTimerSlot& t : Timers) EXPECT_FALSE(t.Busy) << value;
+    }
+}
+
+TEST_F(TransitionTest, WithoutAControlTheEffectsDrawTheirEndAtOnce) {
+    for (int value = 4; value <= 36; ++value) {
+        if (value == trBlendPercent || value == trHalfBlend) continue;
+        Backend.SetTime(0);
+        Target = Filled(80, 60, Old);
+        Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(value), 8, 5, nullptr);
+        if (value != trBlendColumns && value != trBlendRows) {
+            EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << value;
+        }
+        EXPECT_EQ(Now(), 0u) << value;
+    }
+}
+
+TEST_F(TransitionTest, PlainPutsAndTimedPuts) {
+    struct {
+        int Value;
+        int32_t Steps;
+        bool WithControl;
+        uint64_t Ticks;
+    } cases[] = {
+        {trNone, 8, true, 6},     // a timed put: waits Ms after the put
+        {trNone, 0, true, 0},     // Steps < 1: a plain put
+        {trNone, 8, false, 0},
+        {trXor, 8, true, 6},      // not an XOR through this entry point
+        {trXor, 8, false, 6},
+        {38, 8, false, 6},
+        {255, 1, true, 6},
+        {trColumns, 0, true, 0},  // a grain of 0 is a plain put
+        {trRows, 0, true, 0},
+        {trBlendColumns, 0, true, 0},
+        {trSlideFromTop, 0, true, 0},
+    };
+    for (auto c : cases) {
+        Backend.SetTime(0);
+        Target = Filled(80, 60, Old);
+        TRecordingControl control(Backend);
+        Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(c.Value), c.Steps, 5,
+                   c.WithControl ? &control : nullptr);
+        EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << c.Value;
+        EXPECT_EQ(Now(), c.Ticks) << c.Value;
+        EXPECT_EQ(control.Count(), c.WithControl ? 1u : 0u) << c.Value;
+    }
+}
+
+TEST_F(TransitionTest, NegativeGrainOfSpacedLinesDrawsNothing) {
+    for (int value : {int(trColumns), int(trRows), int(trBlendColumns), int(trBlendRows)}) {
+        Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(value), -1, 5, nullptr);
+        EXPECT_EQ(NotValue(*Target, {0, 0, 80, 60}, Old), 0) << value;
+    }
+}
+
+TEST_F(TransitionTest, CrossFadeStepsAndTheirClamp) {
+    struct {
+        int32_t Steps;
+        size_t Frames;
+    } cases[] = {{32, 31}, {30, 31}, {0, 1}, {-3, 1}, {5, 6}};
+    for (auto c : cases) {
+        Target = Filled(80, 60, Old);
+        auto source = Filled(65, 48, 200);
+        TRecordingControl control(Backend, Target.get());
+        Transition(*Target, 0, 0, source->BoundsRect, *source, trCrossFade, c.Steps, 2, &control);
+        ASSERT_EQ(control.Count(), c.Frames + 1) << c.Steps;
+        const int32_t row = std::clamp(c.Steps, 0, 30);
+        for (size_t j = 0; j < c.Frames; ++j)
+            EXPECT_EQ(control.Bytes[j], Old + FractionTables[size_t(FadeRamp[row][j])][200 - Old]) << c.Steps << " " << j;
+        EXPECT_EQ(control.Bytes.back(), 200);
+    }
+}
+
+TEST_F(TransitionTest, BlendPercentStopsPartWay) {
+    struct {
+        int32_t Percent, Ms;
+        std::vector<int> Bytes;  // the area's byte at each frame
+    } cases[] = {
+        {2, 5, {}},
+        {50, 0, {Old + FractionTables[15][160]}},
+        {10, 5, {Old + FractionTables[0][160], Old + FractionTables[2][160], Old + FractionTables[3][160]}},
+    };
+    for (auto& c : cases) {
+        Target = Filled(80, 60, Old);
+        auto source = Filled(65, 48, 200);
+        TRecordingControl control(Backend, Target.get());
+        BlendPercent(*Target, 0, 0, *source, c.Percent, c.Ms, true, &control);
+        EXPECT_EQ(control.Bytes, c.Bytes) << c.Percent;
+    }
+    // 100 % and more is a full cross-fade; no overflow on the way.
+    for (int32_t percent : {100, INT_MAX}) {
+        Target = Filled(80, 60, Old);
+        BlendPercent(*Target, X, Y, *Source, percent, 1, true, nullptr);
+        EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << percent;
+    }
+}
+
+TEST_F(TransitionTest, ArchiveLikeInstantModesIgnoreStepsAndControl) {
+    for (int value : {int(trAdd), int(trMultiply), int(trInvert)}) {
+        Backend.SetTime(0);
+        Target = Filled(80, 60, Old);
+        EXPECT_FALSE(Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(value), 0, 50, nullptr));
+        EXPECT_NE(Target->PixelAddress(X, Y)[1], Old) << value;
+        EXPECT_EQ(Now(), 0u);
+    }
+}
+
+TEST_F(TransitionTest, EmptySourceOrPartDrawsNothingAndClosesTheSkipWindow) {
+    auto empty = TBitmapX::CreateBlank(0, 0, 0, false);
+    const TRect parts[] = {{0, 0, 0, 10}, {10, 10, 5, 20}, {70, 0, 90, 10}};
+    EnableEffectSkip();
+    EXPECT_TRUE(Transition(*Target, X, Y, {0, 0, 10, 10}, *empty, trCrossFade, 8, 5, nullptr));
+    EXPECT_FALSE(Flag(flSkippable));
+    for (const TRect& part : parts) {
+        EnableEffectSkip();
+        for (int value : {int(trNone), int(trFadeIn), int(trBlendPercent), int(trIris)}) {
+            EnableEffectSkip();
+            Transition(*Target, X, Y, part, *Source, TTransition(value), 8, 5, nullptr);
+            EXPECT_FALSE(Flag(flSkippable));
+        }
+    }
+    EXPECT_EQ(NotValue(*Target, {0, 0, 80, 60}, Old), 0);
+}
+
+TEST_F(TransitionTest, PartReachingPastTheSourceIsClipped) {
+    TRecordingControl control(Backend);
+    Transition(*Target, 10, 10, {-5, 40, 20, 60}, *Source, trCrossFade, 4, 1, &control);
+    // Source rows 40..47, columns 0..19 land at (15, 10).
+    int32_t bad = 0;
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 80; ++x) {
+            const bool inside = x >= 15 && x < 35 && y >= 10 && y < 18;
+            const uint8_t want = inside ? Source->PixelAddress(x - 15, y - 10 + 40)[0] : Old;
+            bad += Target->PixelAddress(x, y)[0] != want;
+        }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST_F(TransitionTest, SkipEndsWithTheSourceOnlyInsideTheWindow) {
+    for (int value : {int(trRandomBlocks), int(trFadeIn), int(trIris), int(trShards), int(trBlindsDown),
+                      int(trStretchFromLeft), int(trDiagonalBlend), int(trPatternDissolve)}) {
+        for (bool window : {true, false}) {
+            Backend.SetTime(0);
+            FlagBoard->Put(flSkipped, false);
+            Target = Filled(80, 60, Old);
+            HoldReturn();
+            if (window) EnableEffectSkip();
+            TRecordingControl control(Backend);
+            Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(value), 4, 5, &control);
+            EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << value;
+            EXPECT_EQ(Flag(flSkipped), window) << value;
+            EXPECT_FALSE(Flag(flSkippable)) << value;
+            if (window) {
+                EXPECT_LE(Now(), 12u) << value;  // the first frame, at most a closing wait
+            } else {
+                EXPECT_GT(Now(), 12u) << value;
+            }
+            Backend.ScriptKey(Now(), VK_RETURN, false);
+            Application().ProcessMessages();
+        }
+    }
+}
+
+TEST_F(TransitionTest, SlidesIgnoreSkips) {
+    HoldReturn();
+    EnableEffectSkip();
+    TRecordingControl control(Backend);
+    Transition(*Target, X, Y, Source->BoundsRect, *Source, trSlideFromRight, 8, 5, &control);
+    EXPECT_EQ(control.Count(), 9u);  // 65 div 8 frames, then the sprite whole for the last column
+    EXPECT_FALSE(Flag(flSkipped));
+    EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0);
+}
+
+TEST_F(TransitionTest, PinnedFrameCounts) {
+    struct {
+        int Value;
+        int32_t W, H, Steps;
+        size_t Repaints;
+    } cases[] = {
+        {trBlindsDown, 640, 480, 24, 44},
+        {trRandomRows, 30, 100, 8, 3},       // after the 1st and 13th band and at the end
+        {trStretchFromCentre, 33, 10, 8, 1},  // narrower than 4 x Steps + 2: only the final put
+        {trStretchFromCentre, 640, 20, 8, 39},
+        {trStretchFromLeft, 20, 10, 11, 1},
+        {trSlideFromLeft, 10, 10, 16, 0},     // no frame and no sprite
+        {trSlideFromTop, 20, 10, 16, 1},      // the sprite at once
+        {trBandsInterleave, 20, 100, 10, 2},  // F = 11: frames 0..4, a repaint at 3 and at the end
+        {trBandsTwoPass, 20, 100, 10, 3},
+        {trColumns, 20, 10, 4, 8},
+        {trIris, 6, 8, 2, 3},  // 2.5 rings round to 2
+    };
+    for (auto c : cases) {
+        auto target = Filled(c.W, c.H, Old);
+        auto source = Pattern(c.W, c.H);
+        TRecordingControl control(Backend);
+        Transition(*target, 0, 0, source->BoundsRect, *source, TTransition(c.Value), c.Steps, 1, &control);
+        EXPECT_EQ(control.Count(), c.Repaints) << c.Value;
+        if (c.Value != trSlideFromLeft) {
+            EXPECT_EQ(Mismatches(*target, 0, 0, *source), 0) << c.Value;
+        }
+    }
+}
+
+TEST_F(TransitionTest, NoTransitionsRunsFramesBackToBackButNotStretches) {
+    FlagBoard->Put(flNoTransitions, true);
+    TRecordingControl control(Backend);
+    Transition(*Target, X, Y, Source->BoundsRect, *Source, trBlindsDown, 8, 50, &control);
+    EXPECT_EQ(control.Count(), 8u + 6u);
+    EXPECT_EQ(Now(), 14u);  // 0 ms timers, each ending once the tick moves
+    Backend.SetTime(0);
+    StretchFromLeft(*Target, X, Y, *Source, 16, 50, &control);
+    EXPECT_EQ(Now(), 3u * 51);
+}
