@@ -1,4 +1,6 @@
 #include "base/timers.h"
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include "platform/core/application.h"
 #include "platform/core/platform.h"
@@ -20,6 +22,19 @@ int32_t TickNow() {
 void HandleMessages() { Application().ProcessMessages(); }
 
 void SleepOne() { Application().Sleep(1); }
+
+void WaitAndHandleMessages(int32_t Ms) {
+    if (!Application().WaitMessage(Ms < 0 ? -1 : Ms)) {
+        std::fputs("waiting for input that can never arrive\n", stderr);
+        std::abort();
+    }
+    HandleMessages();
+}
+
+int32_t MsUntil(int64_t Tick) {
+    const int64_t Left = Tick - TickNow();
+    return Left < 1 ? 1 : Left > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(Left);
+}
 
 int32_t StartTimer(int32_t Ms) {
     if (Ms < 0) Ms = 0;
@@ -52,8 +67,11 @@ bool WaitTimer(int32_t Slot, bool Pump) {
     if (Pump) HandleMessages();
     if (!ValidSlot(Slot) || !Timers[size_t(Slot)].Busy) return false;
     while (TickNow() <= Timers[size_t(Slot)].Finish) {
-        SleepOne();
-        if (Pump) HandleMessages();
+        const int32_t Left = MsUntil(int64_t(Timers[size_t(Slot)].Finish) + 1);
+        if (Pump)
+            WaitAndHandleMessages(Left);
+        else
+            Application().Sleep(uint32_t(Left));
     }
     Timers[size_t(Slot)].Busy = 0;
     return true;

@@ -15,9 +15,15 @@ extern int32_t TimerPeriod;
 
 // Milliseconds since the program started; never negative (it stops at $7FFFFFFF).
 int32_t TickNow();
-// The application's pump (handle pending messages), and the 1 ms sleep of the waits.
+// The application's pump (handle pending messages) and the 1 ms sleep.
 void HandleMessages();
 void SleepOne();
+// One pass of a pumping wait: blocks until a message arrives or Ms passes (-1: no
+// limit), then handles what came. It stands for a row of 1 ms sleeps each followed
+// by the pump, without waking the process every millisecond.
+void WaitAndHandleMessages(int32_t Ms);
+// Milliseconds from now until Tick, at least 1.
+int32_t MsUntil(int64_t Tick);
 
 int32_t StartTimer(int32_t Ms);
 bool TimerRunning(int32_t Slot);

@@ -15,17 +15,16 @@ bool WaitTimerOrInput(int32_t Slot, bool AnyKey) {
         return false;
     }
     F.Put(flConfirm, false);
+    const int32_t Finish = Timers[size_t(Slot)].Finish;
     bool Result;
     if (AnyKey) {
         do {
-            SleepOne();
-            HandleMessages();
+            WaitAndHandleMessages(MsUntil(Finish));
         } while (TimerRunning(Slot) && !F.Get(flMouseLeft) && !F.Get(flAnyKey));
         Result = F.Get(flMouseLeft) || F.Get(flConfirm) || F.Get(flAnyKey);
     } else {
         do {
-            SleepOne();
-            HandleMessages();
+            WaitAndHandleMessages(MsUntil(Finish));
         } while (TimerRunning(Slot) && !F.Get(flMouseLeft));
         Result = F.Get(flMouseLeft) || F.Get(flConfirm);
     }
@@ -42,10 +41,8 @@ bool DelayOrInput(int32_t Ms) {
     }
     const int32_t Slot = StartTimer(Ms);
     HandleMessages();
-    while (TimerRunning(Slot) && !F.Get(flConfirm) && !F.Get(flAnyKey)) {
-        SleepOne();
-        HandleMessages();
-    }
+    while (TimerRunning(Slot) && !F.Get(flConfirm) && !F.Get(flAnyKey))
+        WaitAndHandleMessages(MsUntil(Timers[size_t(Slot)].Finish));
     const bool Result = F.Get(flConfirm) || F.Get(flAnyKey);
     StopTimer(Slot);
     return Result;
@@ -56,14 +53,13 @@ bool WaitForInput(bool CancelByRight) {
     F.Put(flConfirm, false);
     HandleMessages();
     while (!F.Get(flConfirm) && !F.Get(flAnyKey)) {
-        SleepOne();
-        HandleMessages();
+        WaitAndHandleMessages(-1);
         if (CancelByRight && F.Get(flMouseRight)) return true;
     }
     return false;
 }
 
-// Sleeps 1 ms between passes, so that the wait does not keep a core busy.
+// Blocks between passes instead of handling messages in a busy loop.
 int32_t WaitRelease(bool Left, bool Right, bool AnyKey) {
     TFlag& F = *FlagBoard;
     const int32_t Start = TickNow();
@@ -81,8 +77,7 @@ int32_t WaitRelease(bool Left, bool Right, bool AnyKey) {
                 F.Put(Item.Flag, false);
                 return TickNow() - Start;
             }
-            SleepOne();
-            HandleMessages();
+            WaitAndHandleMessages(MsUntil(Limit + 1));
         }
     }
     return TickNow() - Start;

@@ -67,22 +67,19 @@ bool TApplication::HasPending() const {
     return false;
 }
 
-void TApplication::WaitForEvent() {
+bool TApplication::WaitMessage(int64_t TimeoutMs) {
     PresentAll();
     Platform().PollEvents();
     CheckTimers();
-    if (HasPending()) return;
-    int64_t Timeout = -1;
+    if (HasPending()) return true;
+    int64_t Timeout = TimeoutMs;
     const uint64_t Now = Platform().Milliseconds();
     for (const TWindowTimer* T : Timers) {
         if (!T->Running()) continue;
         const int64_t Left = T->Due > Now ? int64_t(T->Due - Now) : 0;
         if (Timeout < 0 || Left < Timeout) Timeout = Left;
     }
-    if (!Platform().WaitEvents(Timeout)) {
-        std::fputs("idle loop: no event can arrive any more, ending\n", stderr);
-        Terminate();
-    }
+    return Platform().WaitEvents(Timeout);
 }
 
 void TApplication::Run() {
@@ -91,7 +88,10 @@ void TApplication::Run() {
         if (IsTerminated) break;
         bool Done = true;
         if (OnIdle) OnIdle(Done);
-        if (Done && !IsTerminated) WaitForEvent();
+        if (Done && !IsTerminated && !WaitMessage(-1)) {
+            std::fputs("idle loop: no event can arrive any more, ending\n", stderr);
+            Terminate();
+        }
     }
 }
 

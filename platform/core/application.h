@@ -30,6 +30,10 @@ public:
 
     // Sleeps on the backend's clock after presenting what was drawn.
     void Sleep(uint32_t Ms);
+    // Presents, then blocks until a message, an input event, a paint or a timer tick is
+    // pending, or TimeoutMs passes (-1: no limit). Dispatches nothing. False when
+    // nothing can ever arrive (a headless script that has run out).
+    bool WaitMessage(int64_t TimeoutMs);
     // Shows every window's changed pixels.
     void PresentAll();
 
@@ -65,7 +69,6 @@ private:
     bool HandleOne();
     void CheckTimers();
     bool HasPending() const;
-    void WaitForEvent();
 
     std::deque<TPosted> Posted;
     std::deque<TQueuedInput> Input;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <vector>
 #include "base/timers.h"
+#include "platform/core/window_timer.h"
 #include "base/headless_base.h"
 
 namespace {
@@ -75,6 +77,26 @@ TEST_F(TimersTest, WaitTimerSleepsUntilPastTheFinishAndPumpsOnlyWhenAsked) {
     EXPECT_TRUE(Delay(50, true));
     EXPECT_EQ(Now(), 152u);
     EXPECT_EQ(Messages, 1);
+}
+
+TEST_F(TimersTest, PumpingWaitHandlesEachEventWhenItArrives) {
+    std::vector<uint64_t> Keys, Ticks;
+    Window->OnKeyDown = [&](uint16_t, TShiftState) { Keys.push_back(Now()); };
+    TWindowTimer Anim(25);
+    Anim.OnTimer = [&] { Ticks.push_back(Now()); };
+    Anim.SetEnabled(true);
+    Backend.ScriptKey(40, 'A', true);
+    Backend.ScriptKey(70, 'B', true);
+    EXPECT_TRUE(Delay(100, true));
+    EXPECT_EQ(Now(), 101u);
+    EXPECT_EQ(Keys, (std::vector<uint64_t>{40, 70}));
+    EXPECT_EQ(Ticks, (std::vector<uint64_t>{25, 50, 75, 100}));
+    // Without pumping nothing is handled, and the wait ends all the same.
+    Backend.ScriptKey(120, 'C', true);
+    EXPECT_TRUE(Delay(100, false));
+    EXPECT_EQ(Now(), 202u);
+    EXPECT_EQ(Keys.size(), 2u);
+    EXPECT_EQ(Ticks.size(), 4u);
 }
 
 TEST_F(TimersTest, NestedWaitsUseSlotsOfTheirOwn) {

@@ -90,7 +90,6 @@ TEST_F(WaitsTest, WaitReleaseGivesUpAfterFiveSecondsOnTheFlagItWaitsFor) {
     EXPECT_LE(Spent, 5003);
     EXPECT_FALSE(FlagBoard->Get(flMouseLeft));
     EXPECT_TRUE(FlagBoard->Get(flMouseRight));  // never looked at
-    EXPECT_GT(Backend.SleepCalls, 4900u);       // it sleeps instead of spinning
 }
 
 TEST_F(WaitsTest, WaitReleaseReturnsWhenReleased) {

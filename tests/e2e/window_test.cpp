@@ -11,6 +11,7 @@
 #include "platform/core/keys.h"
 #include "platform/core/window.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_window.h"
 #include "tests/e2e/xvfb.h"
 
 namespace {
@@ -113,6 +114,18 @@ TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
     EXPECT_EQ(Mismatches(Shot, *Window, C), 0u);
 }
 
+TEST_F(WindowOnXvfb, ExposeRepaintsThroughThePaintHandler) {
+    int Paints = 0;
+    Window->OnPaint = [&] { ++Paints; };
+    SDL_Event E{};
+    E.type = SDL_WINDOWEVENT;
+    E.window.event = SDL_WINDOWEVENT_EXPOSED;
+    E.window.windowID = static_cast<TSdlWindow&>(*Window).Id();
+    SDL_PushEvent(&E);
+    EXPECT_TRUE(PumpUntil([&] { return Paints > 0; }, 2000));
+    EXPECT_EQ(Paints, 1);
+}
+
 TEST_F(WindowOnXvfb, KeysAndClicksFromXdotoolReachTheWindow) {
     std::vector<uint16_t> Downs;
     Window->OnKeyDown = [&](uint16_t Key, TShiftState) { Downs.push_back(Key); };
@@ -145,18 +158,11 @@ TEST_F(WindowOnXvfb, KeysAndClicksFromXdotoolReachTheWindow) {
     EXPECT_TRUE(ClickShift & ssLeft);
 }
 
-// A waiting process sleeps: the idle loop and the waits stay far below one core.
+// A waiting process sleeps: the idle loop and the waits use under 2 % of one core.
 TEST(WaitingOnXvfb, UsesLittleCpu) {
     TXvfb Server;
     ASSERT_TRUE(Server.Running()) << Server.Error;
-    for (const char* Mode : {"idle", "wait", "input"}) {
-        rusage Usage{};
-        ASSERT_EQ(RunProgram({IDLE_PROBE, Mode, "3"}, &Usage), 0) << Mode;
-        const double Cpu = double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
-                           double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
-        std::printf("%s: %.3f s of CPU in 3 s (%.2f %% of one core)\n", Mode, Cpu, Cpu / 3 * 100);
-        EXPECT_LT(Cpu / 3, 0.10) << Mode;
-    }
+    for (const char* Mode : {"idle", "wait", "input"}) EXPECT_EQ(RunProgram({IDLE_PROBE, Mode, "3", "2"}), 0) << Mode;
 }
 
 }  // namespace
