@@ -13,11 +13,13 @@ inline int16_t GetInt16LE(const uint8_t* P) { return int16_t(uint16_t(P[0] | P[1
 inline void PutInt32LE(std::vector<uint8_t>& Out, int32_t Value)
 {
     const uint32_t V = uint32_t(Value);
-    Out.insert(Out.end(), {uint8_t(V), uint8_t(V >> 8), uint8_t(V >> 16), uint8_t(V >> 24)});
+    for (int Shift = 0; Shift < 32; Shift += 8)
+        Out.push_back(uint8_t(V >> Shift));
 }
 
 inline void PutInt16LE(std::vector<uint8_t>& Out, int16_t Value)
 {
     const uint16_t V = uint16_t(Value);
-    Out.insert(Out.end(), {uint8_t(V), uint8_t(V >> 8)});
+    Out.push_back(uint8_t(V));
+    Out.push_back(uint8_t(V >> 8));
 }

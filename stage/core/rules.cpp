@@ -64,10 +64,11 @@ TMoveResult TStageRules::Move(TDirection Dir)
     R.FromX = R.ToX = PlayerX;
     R.FromY = R.ToY = PlayerY;
     TBoard& Live = Board[blLive];
-    R.Before = Live;
+    CopyBoard(Live, R.Before);
     if (Cleared || Dir > dirDown) {
         R.Outcome = Cleared ? moEnded : moBlocked;
-        R.Stepped = R.After = Live;
+        CopyBoard(Live, R.Stepped);
+        CopyBoard(Live, R.After);
         return R;
     }
     const TMoveStep& Step = MoveSteps[Dir];
@@ -130,12 +131,12 @@ TMoveResult TStageRules::Move(TDirection Dir)
     R.ToY = PlayerY;
     R.StageScoreAfterStep = StageScore;
     R.TotalScoreAfterStep = TotalScore;
-    R.Stepped = Live;
+    CopyBoard(Live, R.Stepped);
     if (R.Outcome == moPush && IsPiece(R.Object))
         R.Exploded = CheckMatch(R.ObjectX, R.ObjectY, R.Explosion);
     else if (R.Outcome == moGoal)
         R.Perfect = ClearStage();
-    R.After = Live;
+    CopyBoard(Live, R.After);
     return R;
 }
 
@@ -263,37 +264,36 @@ bool TStageRules::CheckMatch(int32_t X, int32_t Y, TExplosion& Out)
         return false;
     // Whether the cell beyond the neighbour lies on the board, per direction.
     const bool FarInside[4] = {Y <= 11, Y >= 2, X <= 17, X >= 2};
-    bool Marked = false;
+    std::array<int16_t, BoardCells> Marked;
+    int Count = 0;
+    const auto Mark = [&](int32_t Cell, int32_t Wave) {
+        if (BlastGrid[Cell] == 0)
+            Marked[Count++] = int16_t(Cell);
+        BlastGrid[Cell] = Wave;
+    };
     for (int d = 0; d < 4; ++d) {
         const int32_t N = CellIndex(X + NeighbourDX[d], Y + NeighbourDY[d]);
         if (Live[N] == Code) {
-            BlastGrid[CellIndex(X, Y)] = 1;
-            BlastGrid[N] = 1;
-            Marked = true;
+            Mark(CellIndex(X, Y), 1);
+            Mark(N, 1);
         } else if (FarInside[d]) {
             const int32_t F = CellIndex(X + 2 * NeighbourDX[d], Y + 2 * NeighbourDY[d]);
             if (Live[F] == Code && IsMatchMiddle(Live[N])) {
-                BlastGrid[CellIndex(X, Y)] = 1;
-                BlastGrid[N] = 2;
-                BlastGrid[F] = 1;
-                Marked = true;
+                Mark(CellIndex(X, Y), 1);
+                Mark(N, 2);
+                Mark(F, 1);
             }
         }
     }
-    if (Marked)
-        Explode(Out);
-    return Marked;
+    if (Count == 0)
+        return false;
+    Explode(Marked, Count, Out);
+    return true;
 }
 
-void TStageRules::Explode(TExplosion& Out)
+void TStageRules::Explode(std::array<int16_t, BoardCells>& Marked, int Count, TExplosion& Out)
 {
     TBoard& Live = Board[blLive];
-    // Cells marked so far, in the order they were marked; a cell is marked once.
-    std::array<int16_t, BoardCells> Marked;
-    int Count = 0;
-    for (int i = 0; i < BoardCells; ++i)
-        if (BlastGrid[i] != 0)
-            Marked[Count++] = int16_t(i);
 
     // Bombs carry the blast on, one wave per pass, from the bombs of wave 2 on.
     int32_t Wave = 2;
@@ -323,7 +323,7 @@ void TStageRules::Explode(TExplosion& Out)
     Out.Waves = Wave;
     Out.Chain = Wave - 3;
 
-    Out.Blasting = Live;
+    CopyBoard(Live, Out.Blasting);
     int32_t Total = 0;
     for (int m = 0; m < Count; ++m) {
         const int32_t Cell = Marked[m];

@@ -122,6 +122,7 @@ public:
 
 private:
     void GetKey(TMoveResult& R);
-    void Explode(TExplosion& Out);
+    // Marked: the cells the match marked, in the order it marked them.
+    void Explode(std::array<int16_t, BoardCells>& Marked, int Count, TExplosion& Out);
     void AddPoints(int32_t Points);
 };
