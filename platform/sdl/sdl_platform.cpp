@@ -81,11 +81,8 @@ void TSdlPlatform::WindowClosed(TSdlWindow* W) {
 }
 
 void TSdlPlatform::BeginMoveDrag(TSdlWindow* W) {
-    int X = 0, Y = 0;
-    SDL_GetGlobalMouseState(&X, &Y);
-    const TPoint At = W->Position();
     Dragged = W;
-    DragGrab = {X - At.X, Y - At.Y};
+    SDL_GetMouseState(&DragGrab.x, &DragGrab.y);
 }
 
 // While a window is dragged, motion moves it and the release ends the drag;
@@ -93,9 +90,9 @@ void TSdlPlatform::BeginMoveDrag(TSdlWindow* W) {
 bool TSdlPlatform::DragMove(const SDL_Event& E) {
     if (!Dragged) return false;
     if (E.type == SDL_MOUSEMOTION) {
-        int X = 0, Y = 0;
-        SDL_GetGlobalMouseState(&X, &Y);
-        Dragged->MoveTo(X - DragGrab.x, Y - DragGrab.y);
+        // The point grabbed stays under the mouse.
+        const TPoint At = Dragged->Position();
+        Dragged->MoveTo(At.X + E.motion.x - DragGrab.x, At.Y + E.motion.y - DragGrab.y);
         return true;
     }
     if (E.type == SDL_MOUSEBUTTONUP && E.button.button == SDL_BUTTON_LEFT) {

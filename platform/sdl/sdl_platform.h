@@ -45,5 +45,5 @@ private:
     std::map<int32_t, SDL_Cursor*> Cursors;
     TShiftState Buttons = 0;
     TSdlWindow* Dragged = nullptr;
-    SDL_Point DragGrab{0, 0};
+    SDL_Point DragGrab{0, 0};  // client position of the mouse when the drag began
 };

@@ -114,6 +114,22 @@ TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
     EXPECT_EQ(Mismatches(Shot, *Window, C), 0u);
 }
 
+TEST(WindowActivation, ANewWindowIsActivated) {
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    Application().Reset();
+    auto Sdl = std::make_unique<TSdlPlatform>();
+    SetPlatform(Sdl.get());
+    int Activations = 0;
+    Application().OnActivate = [&] { ++Activations; };
+    auto Window = Sdl->CreateWindow("mirvo e2e", 640, 480);
+    EXPECT_TRUE(PumpUntil([&] { return Activations > 0; }, 3000));
+    Window.reset();
+    SetPlatform(nullptr);
+    Sdl.reset();
+    Application().Reset();
+}
+
 TEST_F(WindowOnXvfb, ExposeRepaintsThroughThePaintHandler) {
     int Paints = 0;
     Window->OnPaint = [&] { ++Paints; };
@@ -156,6 +172,31 @@ TEST_F(WindowOnXvfb, KeysAndClicksFromXdotoolReachTheWindow) {
     EXPECT_TRUE(PumpUntil([&] { return ClickAt.X >= 0; }, 5000));
     EXPECT_EQ(ClickAt, (TPoint{100, 100}));
     EXPECT_TRUE(ClickShift & ssLeft);
+}
+
+TEST_F(WindowOnXvfb, MoveDragFollowsTheMouseUntilTheButtonIsReleased) {
+    int Ups = 0;
+    Window->OnMouseUp = [&](TMouseButton, TShiftState, int32_t, int32_t) { ++Ups; };
+    bool Dragging = false;
+    Window->OnMouseMove = [&](TShiftState S, int32_t X, int32_t) {
+        if ((S & ssLeft) && !Dragging && X > 120) {
+            Dragging = true;
+            Window->BeginMoveDrag();
+        }
+    };
+    Xdotool({"mousemove", "292", "244"});
+    Xdotool({"mousedown", "1"});
+    PumpUntil([] { return false; }, 100);
+    Xdotool({"mousemove", "322", "244"});
+    EXPECT_TRUE(PumpUntil([&] { return Dragging; }, 3000));
+    Xdotool({"mousemove", "422", "344"});
+    EXPECT_TRUE(PumpUntil([&] { return Window->Position() == TPoint{292, 244}; }, 3000));
+    Xdotool({"mouseup", "1"});
+    PumpUntil([] { return false; }, 200);
+    Xdotool({"mousemove", "500", "400"});
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(Window->Position(), (TPoint{292, 244}));
+    EXPECT_EQ(Ups, 0);
 }
 
 // A waiting process sleeps: the idle loop and the waits use under 2 % of one core.

@@ -4,6 +4,7 @@
 #include <vector>
 #include "platform/core/application.h"
 #include "platform/core/keys.h"
+#include "platform/core/message_box.h"
 #include "platform/core/window.h"
 #include "platform/core/window_timer.h"
 #include "platform/headless/headless_session.h"
@@ -236,6 +237,14 @@ TEST_F(ApplicationTest, AClosedWindowLeavesNoQueuedMessages) {
     Other->OnMessage = [&](uint32_t, intptr_t, intptr_t) { ++Messages; };
     Application().ProcessMessages();
     EXPECT_EQ(Messages, 0);
+}
+
+TEST_F(ApplicationTest, MessageBoxesAreRecordedWithTheApplicationTitle) {
+    Application().Title = "Mirvo! 8";
+    ShowMessage("実行できません。");
+    ASSERT_EQ(Backend.MessageBoxes.size(), 1u);
+    EXPECT_EQ(Backend.MessageBoxes[0].Title, "Mirvo! 8");
+    EXPECT_EQ(Backend.MessageBoxes[0].Text, "実行できません。");
 }
 
 TEST_F(ApplicationTest, CloseWithoutHandlerTerminates) {
