@@ -81,19 +81,27 @@ void TBitmapX::BlitCopy(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Sou
              [](uint8_t* D, const uint8_t* S, int32_t w) { std::memmove(D, S, size_t(w) * 3); });
 }
 
-void TBitmapX::BlitHalf(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha) {
-    BlitRows(X, Y, SrcRect, Source, CopyAlpha, [](uint8_t* D, const uint8_t* S, int32_t w) {
-        for (int32_t i = 0; i < w * 3; ++i) D[i] = uint8_t((S[i] >> 1) + (D[i] >> 1));
-    });
-}
-
-void TBitmapX::BlitQuarter(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha) {
-    BlitRows(X, Y, SrcRect, Source, CopyAlpha, [](uint8_t* D, const uint8_t* S, int32_t w) {
-        for (int32_t i = 0; i < w * 3; ++i) D[i] = uint8_t((S[i] >> 2) + (D[i] >> 1) + (D[i] >> 2));
-    });
-}
-
 namespace {
+
+// Sixteen bytes at a time; the rule is written once and applied to vectors and to the tail bytes.
+using TBytes16 = uint8_t __attribute__((vector_size(16)));
+
+template <class Rule>
+auto Bytewise(Rule R) {
+    return [R](uint8_t* D, const uint8_t* S, int32_t w) {
+        const size_t n = size_t(w) * 3;
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            TBytes16 s, d;
+            std::memcpy(&s, S + i, 16);
+            std::memcpy(&d, D + i, 16);
+            d = R(s, d);
+            std::memcpy(D + i, &d, 16);
+        }
+        for (; i < n; ++i) D[i] = R(S[i], D[i]);
+    };
+}
+
 
 // Applies Rule to every channel of every source pixel that is not the colour key.
 template <class Rule>
@@ -110,8 +118,27 @@ auto Keyed(Rule R) {
 
 }  // namespace
 
+void TBitmapX::BlitHalf(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha) {
+    BlitRows(X, Y, SrcRect, Source, CopyAlpha, Bytewise([](auto s, auto d) { return (s >> 1) + (d >> 1); }));
+}
+
+void TBitmapX::BlitQuarter(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha) {
+    BlitRows(X, Y, SrcRect, Source, CopyAlpha,
+             Bytewise([](auto s, auto d) { return (s >> 2) + (d >> 1) + (d >> 2); }));
+}
+
 void TBitmapX::BlitKeyed(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    BlitRows(X, Y, SrcRect, Source, false, Keyed([](uint8_t s, uint8_t) { return s; }));
+    // Copies each run of pixels between key pixels as one block.
+    BlitRows(X, Y, SrcRect, Source, false, [](uint8_t* D, const uint8_t* S, int32_t w) {
+        int32_t i = 0;
+        while (i < w) {
+            while (i < w && IsKeyPixel(S + 3 * i)) ++i;
+            int32_t j = i;
+            while (j < w && !IsKeyPixel(S + 3 * j)) ++j;
+            std::memmove(D + 3 * i, S + 3 * i, size_t(j - i) * 3);
+            i = j;
+        }
+    });
 }
 
 void TBitmapX::BlitAverage(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {

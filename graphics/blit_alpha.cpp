@@ -1,65 +1,121 @@
 #include <array>
+#include <utility>
 #include <cstring>
 #include "graphics/bitmap.h"
 
-// The alpha blends quantise the source's alpha byte into bands; each band's rule is a
-// sum of shifted terms of s alone and of d alone, so a rule is two byte tables:
-// new byte = OnS[s] + OnD[d], with integer arithmetic exactly as the rule is written.
+// The alpha blends quantise the source's alpha byte into bands. Each band's rule is a
+// sum of terms (x * Mul) shr Shift, x being the source byte s, the destination byte d,
+// or the inverted source 255 - s, in integer arithmetic exactly as the rule is written.
+// A rule runs per pixel through two byte tables (new = OnS[s] + OnD[d]), or on eight
+// pixels at once in 16-bit lanes where they all fall under the same rule.
 namespace {
 
+enum TOperand : uint8_t { opS, opD, opN };
+
+struct TTerm {
+    TOperand Of;
+    uint8_t Mul, Shift;
+};
+
+struct TStep {
+    int Last;  // the highest alpha of the step
+    uint8_t Count;
+    TTerm Terms[4];
+};
+
+constexpr TStep FullSteps[] = {
+    {32, 2, {{opD, 7, 3}, {opS, 1, 3}}},
+    {64, 2, {{opD, 3, 2}, {opS, 1, 2}}},
+    {96, 4, {{opD, 1, 1}, {opD, 1, 3}, {opS, 1, 2}, {opS, 1, 3}}},
+    {128, 2, {{opS, 1, 1}, {opD, 1, 1}}},
+    {160, 4, {{opS, 1, 1}, {opS, 1, 3}, {opD, 1, 2}, {opD, 1, 3}}},
+    {192, 2, {{opS, 3, 2}, {opD, 1, 2}}},
+    {254, 2, {{opS, 7, 3}, {opD, 1, 3}}},
+    {255, 1, {{opS, 1, 0}}},
+};
+constexpr TStep HighSteps[] = {
+    {95, 2, {{opD, 13, 4}, {opS, 3, 4}}},
+    {159, 2, {{opD, 5, 3}, {opS, 3, 3}}},
+    {254, 2, {{opD, 3, 3}, {opS, 5, 3}}},
+    {255, 2, {{opS, 6, 3}, {opD, 1, 2}}},
+};
+constexpr TStep MiddleSteps[] = {
+    {95, 2, {{opD, 7, 3}, {opS, 1, 3}}},
+    {159, 2, {{opD, 3, 2}, {opS, 1, 2}}},
+    {254, 2, {{opD, 5, 3}, {opS, 3, 3}}},
+    {255, 2, {{opS, 1, 1}, {opD, 1, 1}}},
+};
+constexpr TStep LowSteps[] = {
+    {159, 2, {{opD, 15, 4}, {opS, 1, 4}}},
+    {254, 2, {{opD, 13, 4}, {opS, 3, 4}}},
+    {255, 2, {{opD, 3, 2}, {opS, 1, 2}}},
+};
+// Two steps of the inverted blend are written with other terms than the full band's.
+constexpr TStep InvertSteps[] = {
+    {32, 2, {{opD, 7, 3}, {opN, 1, 3}}},
+    {64, 2, {{opD, 3, 2}, {opN, 1, 2}}},
+    {96, 2, {{opD, 5, 3}, {opN, 3, 3}}},
+    {128, 2, {{opN, 1, 1}, {opD, 1, 1}}},
+    {160, 2, {{opN, 5, 3}, {opD, 3, 3}}},
+    {192, 2, {{opN, 3, 2}, {opD, 1, 2}}},
+    {254, 2, {{opN, 7, 3}, {opD, 1, 3}}},
+    {255, 1, {{opN, 1, 0}}},
+};
+
+enum TBand { bnFull, bnHigh, bnMiddle, bnLow, bnInvert, bnCount };
+
+constexpr uint8_t NoRule = 0xFF;
+
+using TBytes8 = uint8_t __attribute__((vector_size(8)));
+using TWords8 = uint16_t __attribute__((vector_size(16)));
+
+// Count bytes of the destination (a multiple of 8) under rule K of Steps, in 16-bit
+// lanes; the rule's terms are constants here, so each rule gets its own loop.
+template <const TStep* Steps, size_t K>
+void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
+    constexpr TStep R = Steps[K];
+    for (size_t b = 0; b < Count; b += 8) {
+        TBytes8 s8, d8;
+        std::memcpy(&s8, S + b, 8);
+        std::memcpy(&d8, D + b, 8);
+        const TWords8 s = __builtin_convertvector(s8, TWords8), d = __builtin_convertvector(d8, TWords8);
+        TWords8 Sum = {};
+        for (int t = 0; t < R.Count; ++t) {
+            const TWords8 x = R.Terms[t].Of == opS ? s : R.Terms[t].Of == opD ? d : 255 - s;
+            Sum += (x * R.Terms[t].Mul) >> R.Terms[t].Shift;
+        }
+        const TBytes8 Out = __builtin_convertvector(Sum, TBytes8);
+        std::memcpy(D + b, &Out, 8);
+    }
+}
+
+using TBlendRun = void (*)(uint8_t* D, const uint8_t* S, size_t Count);
+
+template <const TStep* Steps, size_t... K>
+constexpr std::array<TBlendRun, sizeof...(K)> RunsOf(std::index_sequence<K...>) {
+    return {&BlendRun<Steps, K>...};
+}
+
+template <const auto& Steps>
+constexpr auto RunsOf() {
+    return RunsOf<Steps>(std::make_index_sequence<std::size(Steps)>());
+}
+
 struct TBlendRule {
+    TBlendRun Run;
+    bool Copy;  // the rule is s alone
     uint8_t OnS[256];
     uint8_t OnD[256];
 };
 
-constexpr uint8_t NoRule = 0xFF;
-
-enum TBand { bnFull, bnHigh, bnMiddle, bnLow, bnInvert, bnCount };
-
-// One band: the highest alpha of each step and its rule, alpha 1 upwards.
-struct TStep {
-    int Last;
-    int (*Rule)(int s, int d);
-};
-
-constexpr TStep FullSteps[] = {
-    {32, [](int s, int d) { return ((7 * d) >> 3) + (s >> 3); }},
-    {64, [](int s, int d) { return ((3 * d) >> 2) + (s >> 2); }},
-    {96, [](int s, int d) { return (d >> 1) + (d >> 3) + (s >> 2) + (s >> 3); }},
-    {128, [](int s, int d) { return (s >> 1) + (d >> 1); }},
-    {160, [](int s, int d) { return (s >> 1) + (s >> 3) + (d >> 2) + (d >> 3); }},
-    {192, [](int s, int d) { return ((3 * s) >> 2) + (d >> 2); }},
-    {254, [](int s, int d) { return ((7 * s) >> 3) + (d >> 3); }},
-    {255, [](int s, int) { return s; }},
-};
-constexpr TStep HighSteps[] = {
-    {95, [](int s, int d) { return ((13 * d) >> 4) + ((3 * s) >> 4); }},
-    {159, [](int s, int d) { return ((5 * d) >> 3) + ((3 * s) >> 3); }},
-    {254, [](int s, int d) { return ((3 * d) >> 3) + ((5 * s) >> 3); }},
-    {255, [](int s, int d) { return ((6 * s) >> 3) + (d >> 2); }},
-};
-constexpr TStep MiddleSteps[] = {
-    {95, [](int s, int d) { return ((7 * d) >> 3) + (s >> 3); }},
-    {159, [](int s, int d) { return ((3 * d) >> 2) + (s >> 2); }},
-    {254, [](int s, int d) { return ((5 * d) >> 3) + ((3 * s) >> 3); }},
-    {255, [](int s, int d) { return (s >> 1) + (d >> 1); }},
-};
-constexpr TStep LowSteps[] = {
-    {159, [](int s, int d) { return ((15 * d) >> 4) + (s >> 4); }},
-    {254, [](int s, int d) { return ((13 * d) >> 4) + ((3 * s) >> 4); }},
-    {255, [](int s, int d) { return ((3 * d) >> 2) + (s >> 2); }},
-};
-// The inverted source n = 255 - s; two steps are written with other terms than the full band's.
-constexpr TStep InvertSteps[] = {
-    {32, [](int s, int d) { return ((7 * d) >> 3) + ((255 - s) >> 3); }},
-    {64, [](int s, int d) { return ((3 * d) >> 2) + ((255 - s) >> 2); }},
-    {96, [](int s, int d) { return ((5 * d) >> 3) + ((3 * (255 - s)) >> 3); }},
-    {128, [](int s, int d) { return ((255 - s) >> 1) + (d >> 1); }},
-    {160, [](int s, int d) { return ((5 * (255 - s)) >> 3) + ((3 * d) >> 3); }},
-    {192, [](int s, int d) { return ((3 * (255 - s)) >> 2) + (d >> 2); }},
-    {254, [](int s, int d) { return ((7 * (255 - s)) >> 3) + (d >> 3); }},
-    {255, [](int s, int) { return 255 - s; }},
-};
+int Evaluate(const TStep& R, int s, int d) {
+    int Sum = 0;
+    for (int t = 0; t < R.Count; ++t) {
+        const int x = R.Terms[t].Of == opS ? s : R.Terms[t].Of == opD ? d : 255 - s;
+        Sum += (x * R.Terms[t].Mul) >> R.Terms[t].Shift;
+    }
+    return Sum;
+}
 
 struct TBlendTables {
     std::array<TBlendRule, 32> Rules{};
@@ -67,24 +123,27 @@ struct TBlendTables {
 
     TBlendTables() {
         int Next = 0;
-        auto AddBand = [&](TBand Band, const TStep* Steps, size_t Count) {
+        auto AddBand = [&](TBand Band, const TStep* Steps, size_t Count, const TBlendRun* Runs) {
             std::memset(RuleOf[Band], NoRule, 256);
             int a = 1;
             for (size_t k = 0; k < Count; ++k, ++Next) {
                 TBlendRule& R = Rules[Next];
+                R.Run = Runs[k];
+                R.Copy = Steps[k].Count == 1 && Steps[k].Terms[0].Of == opS && Steps[k].Terms[0].Mul == 1 &&
+                         Steps[k].Terms[0].Shift == 0;
+                // Every term depends on s alone or d alone, so the parts at 0 add up to the rule.
                 for (int v = 0; v < 256; ++v) {
-                    // Every term depends on s alone or d alone, so the parts at 0 add up to the rule.
-                    R.OnS[v] = uint8_t(Steps[k].Rule(v, 0) - Steps[k].Rule(0, 0));
-                    R.OnD[v] = uint8_t(Steps[k].Rule(0, v));
+                    R.OnS[v] = uint8_t(Evaluate(Steps[k], v, 0) - Evaluate(Steps[k], 0, 0));
+                    R.OnD[v] = uint8_t(Evaluate(Steps[k], 0, v));
                 }
                 for (; a <= Steps[k].Last; ++a) RuleOf[Band][a] = uint8_t(Next);
             }
         };
-        AddBand(bnFull, FullSteps, std::size(FullSteps));
-        AddBand(bnHigh, HighSteps, std::size(HighSteps));
-        AddBand(bnMiddle, MiddleSteps, std::size(MiddleSteps));
-        AddBand(bnLow, LowSteps, std::size(LowSteps));
-        AddBand(bnInvert, InvertSteps, std::size(InvertSteps));
+        AddBand(bnFull, FullSteps, std::size(FullSteps), RunsOf<FullSteps>().data());
+        AddBand(bnHigh, HighSteps, std::size(HighSteps), RunsOf<HighSteps>().data());
+        AddBand(bnMiddle, MiddleSteps, std::size(MiddleSteps), RunsOf<MiddleSteps>().data());
+        AddBand(bnLow, LowSteps, std::size(LowSteps), RunsOf<LowSteps>().data());
+        AddBand(bnInvert, InvertSteps, std::size(InvertSteps), RunsOf<InvertSteps>().data());
     }
 };
 
@@ -107,14 +166,42 @@ void TBitmapX::BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmap
         const uint8_t* S = Source.Rows[SrcRect.Top + j] + 3 * SrcRect.Left;
         const uint8_t* A = Source.AlphaPlane.data() + static_cast<size_t>(SrcRect.Top + j) * Source.PixWidth +
                            SrcRect.Left;
-        for (int32_t i = 0; i < w; ++i, D += 3, S += 3) {
+        auto Pixel = [&](int32_t i) {
             const uint8_t k = RuleOf[A[i]];
-            if (k == NoRule) continue;
+            if (k == NoRule) return;
             const TBlendRule& R = T.Rules[k];
-            D[0] = uint8_t(R.OnS[S[0]] + R.OnD[D[0]]);
-            D[1] = uint8_t(R.OnS[S[1]] + R.OnD[D[1]]);
-            D[2] = uint8_t(R.OnS[S[2]] + R.OnD[D[2]]);
+            uint8_t* d = D + 3 * i;
+            const uint8_t* s = S + 3 * i;
+            d[0] = uint8_t(R.OnS[s[0]] + R.OnD[d[0]]);
+            d[1] = uint8_t(R.OnS[s[1]] + R.OnD[d[1]]);
+            d[2] = uint8_t(R.OnS[s[2]] + R.OnD[d[2]]);
+        };
+        int32_t i = 0;
+        // Blocks of eight pixels under one rule (or none) run together.
+        while (i + 8 <= w) {
+            const uint8_t k = RuleOf[A[i]];
+            int32_t Run = 0;
+            while (i + Run + 8 <= w) {
+                bool Uniform = true;
+                for (int m = 0; m < 8 && Uniform; ++m) Uniform = RuleOf[A[i + Run + m]] == k;
+                if (!Uniform) break;
+                Run += 8;
+            }
+            if (Run == 0) {
+                for (int m = 0; m < 8; ++m) Pixel(i + m);
+                i += 8;
+                continue;
+            }
+            if (k != NoRule) {
+                const TBlendRule& R = T.Rules[k];
+                if (R.Copy)
+                    std::memmove(D + 3 * i, S + 3 * i, size_t(Run) * 3);
+                else
+                    R.Run(D + 3 * i, S + 3 * i, size_t(Run) * 3);
+            }
+            i += Run;
         }
+        for (; i < w; ++i) Pixel(i);
     }
 }
 

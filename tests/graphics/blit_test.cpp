@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "graphics/graphics_fixture.h"
 #include <functional>
+#include <random>
 #include "graphics/bitmap.h"
 #include "graphics/pixels.h"
 
@@ -236,5 +237,67 @@ TEST_F(Blit, DoubleWritesBlocksAndSkipsKey) {
             const uint8_t Second = C.Y == 0 ? C.Row[x] : 9;
             EXPECT_EQ(PixelOf(*D, x, 1)[0], Second) << C.X << "," << C.Y << " column " << x;
         }
+    }
+}
+
+namespace {
+
+// The blend rules as the tables give them, for one byte.
+int ExpectedBlend(int Opacity, bool Invert, int a, int s, int d) {
+    if (a == 0 || (!Invert && Opacity < 12)) return d;
+    if (Invert || Opacity >= 89) {
+        const int x = Invert ? 255 - s : s;
+        if (a == 255) return x;
+        if (a <= 32) return ((7 * d) >> 3) + (x >> 3);
+        if (a <= 64) return ((3 * d) >> 2) + (x >> 2);
+        if (a <= 96) return Invert ? ((5 * d) >> 3) + ((3 * x) >> 3) : (d >> 1) + (d >> 3) + (x >> 2) + (x >> 3);
+        if (a <= 128) return (x >> 1) + (d >> 1);
+        if (a <= 160) return Invert ? ((5 * x) >> 3) + ((3 * d) >> 3) : (x >> 1) + (x >> 3) + (d >> 2) + (d >> 3);
+        if (a <= 192) return ((3 * x) >> 2) + (d >> 2);
+        return ((7 * x) >> 3) + (d >> 3);
+    }
+    if (Opacity >= 65) {
+        if (a == 255) return ((6 * s) >> 3) + (d >> 2);
+        if (a <= 95) return ((13 * d) >> 4) + ((3 * s) >> 4);
+        return a <= 159 ? ((5 * d) >> 3) + ((3 * s) >> 3) : ((3 * d) >> 3) + ((5 * s) >> 3);
+    }
+    if (Opacity >= 38) {
+        if (a == 255) return (s >> 1) + (d >> 1);
+        if (a <= 95) return ((7 * d) >> 3) + (s >> 3);
+        return a <= 159 ? ((3 * d) >> 2) + (s >> 2) : ((5 * d) >> 3) + ((3 * s) >> 3);
+    }
+    if (a == 255) return ((3 * d) >> 2) + (s >> 2);
+    return a <= 159 ? ((15 * d) >> 4) + (s >> 4) : ((13 * d) >> 4) + ((3 * s) >> 4);
+}
+
+}  // namespace
+
+// Rows wide enough for the eight-pixel paths: every alpha in runs and mixed, every band.
+TEST_F(Blit, AlphaBlendsOnWideRows) {
+    const int32_t W = 256 * 9 + 5;
+    std::mt19937 Rng(3);
+    auto S = TBitmapX::CreateBlank(W, 2, 0, true);
+    auto D0 = TBitmapX::CreateBlank(W, 2, 0, false);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            SetPixel(*S, x, y, {uint8_t(Rng()), uint8_t(Rng()), uint8_t(Rng())});
+            SetPixel(*D0, x, y, {uint8_t(Rng()), uint8_t(Rng()), uint8_t(Rng())});
+            // Row 0: runs of nine equal alphas; row 1: a different alpha every pixel.
+            S->SetAlpha(x, y, uint8_t(y == 0 ? x / 9 : Rng()));
+        }
+    for (int Opacity : {100, 88, 64, 37, 11, -1}) {
+        const bool Invert = Opacity < 0;
+        auto D = TBitmapX::CreateBlank(W, 2, 0, false);
+        D->BlitCopy(0, 0, D0->BoundsRect, *D0, false);
+        if (Invert)
+            D->BlitAlphaInvert(0, 0, S->BoundsRect, *S, false);
+        else
+            D->BlitAlphaOpacity(0, 0, S->BoundsRect, *S, Opacity, false);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(PixelOf(*D, x, y)[c], ExpectedBlend(Opacity, Invert, S->GetAlpha(x, y), PixelOf(*S, x, y)[c],
+                                                                  PixelOf(*D0, x, y)[c]))
+                        << "opacity " << Opacity << " at " << x << "," << y;
     }
 }

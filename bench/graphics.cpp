@@ -1,0 +1,109 @@
+// Full-screen blits and blends, and the packed image decoder, at 640 x 480.
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <algorithm>
+#include <random>
+#include "base/startup.h"
+#include "graphics/bitmap.h"
+#include "platform/headless/headless_session.h"
+#include "tools/packedimage/packed_encoder.h"
+
+namespace {
+
+constexpr int32_t W = 640, H = 480;
+
+// A picture like the game's: flat areas, gradients, a noisy band and magenta holes
+// (about a quarter of the pixels), with an alpha plane of soft edges.
+std::unique_ptr<TBitmapX> Scene() {
+    auto B = TBitmapX::CreateBlank(W, H, 0, true);
+    std::mt19937 Rng(1);
+    for (int32_t y = 0; y < H; ++y) {
+        uint8_t* P = B->Rows[y];
+        for (int32_t x = 0; x < W; ++x, P += 3) {
+            if ((x / 40 + y / 40) % 4 == 0) {
+                P[0] = 255, P[1] = 0, P[2] = 255;
+            } else if (y > 300 && y < 340) {
+                P[0] = uint8_t(Rng()), P[1] = uint8_t(Rng()), P[2] = uint8_t(Rng());
+            } else {
+                P[0] = uint8_t(x), P[1] = uint8_t(y), P[2] = uint8_t(x + y > 500 ? 200 : 40);
+            }
+            B->SetAlpha(x, y, uint8_t(x % 80 < 16 ? (x % 80) * 16 : x % 160 < 80 ? 255 : 0));
+        }
+    }
+    return B;
+}
+
+// Fills end the effect-skip window on the flag board, so the base library runs.
+struct TScreens {
+    THeadlessSession Session;
+    bool Started = (BaseStartUp(), true);
+    std::unique_ptr<TBitmapX> Source = Scene();
+    std::unique_ptr<TBitmapX> Dest = TBitmapX::CreateBlank(W, H, 0x406080, false);
+};
+
+TScreens& Screens() {
+    static TScreens S;
+    return S;
+}
+
+template <class Blit>
+void RunBlit(benchmark::State& State, Blit F) {
+    TScreens& S = Screens();
+    for (auto _ : State) {
+        F(*S.Dest, *S.Source);
+        benchmark::ClobberMemory();
+    }
+    State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
+}
+
+void OpaqueBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitCopy(0, 0, S.BoundsRect, S, false); });
+}
+
+void KeyedBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitKeyed(0, 0, S.BoundsRect, S); });
+}
+
+void HalfBlend(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitHalf(0, 0, S.BoundsRect, S, false); });
+}
+
+void AlphaBlend(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, 100, false); });
+}
+
+void AlphaBlendLowOpacity(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, 50, false); });
+}
+
+// Every pixel half transparent: no run of the fast paths applies.
+void AlphaBlendHalfAlpha(benchmark::State& State) {
+    static std::unique_ptr<TBitmapX> Veil = [] {
+        auto B = Scene();
+        std::fill(B->AlphaPlane.begin(), B->AlphaPlane.end(), 128);
+        return B;
+    }();
+    RunBlit(State, [](TBitmapX& D, const TBitmapX&) { D.BlitAlphaOpacity(0, 0, Veil->BoundsRect, *Veil, 100, false); });
+}
+
+void PackedDecode(benchmark::State& State) {
+    const std::vector<uint8_t> Data = EncodePacked(*Screens().Source, true);
+    TBitmapX Picture;
+    for (auto _ : State) {
+        Picture.DecodePacked(Data);
+        benchmark::ClobberMemory();
+    }
+    // Throughput in decoded pixel bytes.
+    State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
+    State.counters["packed_bytes"] = double(Data.size());
+}
+
+}  // namespace
+
+BENCHMARK(OpaqueBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyedBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HalfBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBlend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBlendLowOpacity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBlendHalfAlpha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PackedDecode)->Unit(benchmark::kMicrosecond);
