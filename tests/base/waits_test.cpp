@@ -72,6 +72,10 @@ TEST_F(WaitsTest, WaitForInput) {
     EXPECT_EQ(Now(), 60u);
 }
 
+TEST_F(WaitsTest, WaitingForInputThatTheScriptNeverGivesStopsTheTest) {
+    EXPECT_DEATH(WaitForInput(false), "can never arrive");
+}
+
 TEST_F(WaitsTest, WaitForInputReturnsAtOnceWhileAKeyFlagIsSet) {
     FlagBoard->SetOn(flAnyKey);
     FlagBoard->SetOn(flConfirm);
