@@ -22,9 +22,9 @@ TCrossPictures CrossPictures(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, i
     return p;
 }
 
-void Cross(TCrossPictures& P, const TBitmapX& Bitmap, const TFractionTable& T) {
+void Cross(TCrossPictures& P, const TBitmapX& Bitmap, int32_t Fraction) {
     const int32_t bytes = 3 * Bitmap.PixWidth;
-    for (int32_t y = 0; y < Bitmap.PixHeight; ++y) CrossBytes(P.Work->Row(y), P.Old->Row(y), Bitmap.Row(y), bytes, T);
+    for (int32_t y = 0; y < Bitmap.PixHeight; ++y) CrossBytes(P.Work->Row(y), P.Old->Row(y), Bitmap.Row(y), bytes, Fraction);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
     const bool skipped = RunSteps(
         Steps + 1, CanvasRules(Ms),
         [&](int32_t j) {
-            const TFractionTable& t = FractionTables[size_t(FadeRamp[Steps][j])];
+            const int32_t t = FadeRamp[Steps][j];
             for (int32_t y = 0; y < Bitmap.PixHeight; ++y) FadeBytes(work->Row(y), Bitmap.Row(y), bytes, t);
         },
         [&](int32_t) { PutBitmapOnCanvas(Canvas, X, Y, *work, Control); },
@@ -64,7 +64,7 @@ void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, in
     Steps = ClampSteps(Steps);
     TCrossPictures p = CrossPictures(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
     const bool skipped = RunSteps(
-        Steps + 1, CanvasRules(Ms), [&](int32_t j) { Cross(p, Bitmap, FractionTables[size_t(FadeRamp[Steps][j])]); },
+        Steps + 1, CanvasRules(Ms), [&](int32_t j) { Cross(p, Bitmap, FadeRamp[Steps][j]); },
         [&](int32_t) {
             PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
             HandleMessages();
@@ -93,7 +93,7 @@ void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
         if (SkipOdd && i % 2 != 0 && i != n) continue;
         const int32_t slot = StartTimer(Ms);
-        Cross(p, Bitmap, FractionTables[size_t(i)]);
+        Cross(p, Bitmap, i);
         PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
         WaitTimer(slot, true);
     }

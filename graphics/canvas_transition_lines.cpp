@@ -1,5 +1,6 @@
 #include "graphics/canvas_helpers.h"
 #include "graphics/canvas_transition.h"
+#include "graphics/effect_copy.h"
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_random.h"
 #include "graphics/effect_step.h"
@@ -30,11 +31,20 @@ bool Spaced(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, bool Column
     const TRect clip = Canvas.ClipRect();
     const int32_t CW = clip.Right - clip.Left, CH = clip.Bottom - clip.Top;
     TRectList lines;
+    TColumnMap columns;
     RunSteps(
         S, {.Ms = Ms, .MarkSkipped = false},
         [&](int32_t f) {
             SpacedLines(Columns, S, Columns ? CW : CH, Columns ? CH : CW, f, lines);
-            for (const TRect& l : lines) CopyPart(Canvas, X, Y, Bitmap, l);
+            columns.clear();
+            for (const TRect& l : lines) {
+                if (Columns) {
+                    columns.emplace_back(l.Left, l.Left);
+                } else {
+                    CopyPart(Canvas, X, Y, Bitmap, l);
+                }
+            }
+            if (Columns) CopyColumnMap(Canvas.Surface(), clip, X, Y, Bitmap, columns, CH);
         },
         [](int32_t) {}, [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     return EndEffectSkip();
@@ -73,11 +83,15 @@ void RandomBands(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, bool R
 template <class DestFn>
 bool Stretch(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Count, int32_t Ms, TControl* Control,
              DestFn Dest) {
-    const int32_t W = Bitmap.PixWidth, H = Bitmap.PixHeight;
+    TColumnMap columns;
     RunSteps(
         Count, {.Ms = Ms < 0 ? 0 : Ms, .MarkSkipped = false},
-        [&](int32_t k) { Canvas.CopyRect(Dest(k), Bitmap.Canvas(), {0, 0, W, H}); }, [&](int32_t) { Repaint(Control); },
-        [] {});
+        [&](int32_t k) {
+            const TRect d = Dest(k);
+            ScaledColumnMap(Bitmap.PixWidth, d.Right - d.Left, columns);
+            CopyColumnMap(Canvas.Surface(), Canvas.ClipRect(), d.Left, d.Top, Bitmap, columns, d.Bottom - d.Top);
+        },
+        [&](int32_t) { Repaint(Control); }, [] {});
     return PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control);
 }
 

@@ -3,6 +3,10 @@
 #include "graphics/bitmap.h"
 #include "graphics/effect_geometry.h"
 
-// Copies whole source columns to target columns at (X, Y), row by row: the same pixels
-// as one clipped 1-pixel-wide copy per pair, without walking down each column.
-void CopyColumnMap(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TColumnMap& Map);
+// Copies whole source columns to target columns of Dst at (X, Y), for the source rows
+// 0..Rows-1, row by row: the same pixels as one clipped 1-pixel-wide copy per pair, in
+// the map's order, without walking down each column. With Half each pair blends the
+// source in by half instead, as the half blit does. Only target pixels inside Clip are
+// written; the surface is told the rectangle touched.
+void CopyColumnMap(TPixelSurface& Dst, const TRect& Clip, int32_t X, int32_t Y, const TBitmapX& Src,
+                   const TColumnMap& Map, int32_t Rows, bool Half = false);

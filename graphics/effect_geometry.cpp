@@ -170,6 +170,14 @@ void StretchLeftMap(int32_t W, int32_t Width, bool FromRight, TColumnMap& Out) {
     }
 }
 
+void ScaledColumnMap(int32_t SrcWidth, int32_t DestWidth, TColumnMap& Out) {
+    Out.clear();
+    for (int32_t k = 0; k < DestWidth; ++k) {
+        const int64_t s = DestWidth == SrcWidth ? k : (2 * int64_t(k) + 1) * SrcWidth / (2 * int64_t(DestWidth));
+        Out.emplace_back(int32_t(s), k);
+    }
+}
+
 int32_t StretchCentreLastFrame(int32_t W, int32_t S) { return (W / 2 - 1) / S; }
 
 void StretchCentreMap(int32_t W, int32_t S, int32_t Frame, TColumnMap& Out) {

@@ -65,6 +65,9 @@ int32_t IrisRingCount(int32_t W, int32_t H, int32_t S);
 // column past the picture draws nothing and is left out.
 using TColumnMap = std::vector<std::pair<int32_t, int32_t>>;
 void StretchLeftMap(int32_t W, int32_t Width, bool FromRight, TColumnMap& Out);
+// The nearest-pixel scaling of a canvas copy: target column k of DestWidth takes the
+// source column under its centre (the same column when the widths agree).
+void ScaledColumnMap(int32_t SrcWidth, int32_t DestWidth, TColumnMap& Out);
 int32_t StretchCentreLastFrame(int32_t W, int32_t S);
 void StretchCentreMap(int32_t W, int32_t S, int32_t Frame, TColumnMap& Out);
 

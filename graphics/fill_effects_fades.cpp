@@ -40,7 +40,7 @@ bool Fade(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Contro
     RunSteps(
         Steps + 1, {.Ms = Ms},
         [&](int32_t k) {
-            const TFractionTable& t = FractionTables[size_t(FadeRamp[Steps][Steps - k])];
+            const int32_t t = FadeRamp[Steps][Steps - k];
             for (int32_t y = R.Top; y < R.Bottom; ++y) {
                 uint8_t* row = Bitmap.Row(y) + 3 * R.Left;
                 const uint8_t* from = saved->Row(y - R.Top);

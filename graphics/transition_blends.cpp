@@ -14,9 +14,9 @@ std::unique_ptr<TBitmapX> SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32
     return old;
 }
 
-void Cross(TBitmapX& Work, TBitmapX& Old, const TBitmapX& Source, const TFractionTable& T) {
+void Cross(TBitmapX& Work, TBitmapX& Old, const TBitmapX& Source, int32_t Fraction) {
     const int32_t bytes = 3 * Source.PixWidth;
-    for (int32_t y = 0; y < Source.PixHeight; ++y) CrossBytes(Work.Row(y), Old.Row(y), Source.Row(y), bytes, T);
+    for (int32_t y = 0; y < Source.PixHeight; ++y) CrossBytes(Work.Row(y), Old.Row(y), Source.Row(y), bytes, Fraction);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ bool FadeIn(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int3
     RunSteps(
         Steps + 1, {.Ms = Ms},
         [&](int32_t j) {
-            const TFractionTable& t = FractionTables[size_t(FadeRamp[Steps][j])];
+            const int32_t t = FadeRamp[Steps][j];
             for (int32_t y = 0; y < Source.PixHeight; ++y) FadeBytes(work->Row(y), Source.Row(y), bytes, t);
         },
         [&](int32_t) { Target.PutBitmap(X, Y, *work, dmNormal, Control); },
@@ -63,7 +63,7 @@ bool CrossFade(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, i
     const std::unique_ptr<TBitmapX> old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
     const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Source.PixWidth, Source.PixHeight, 0, false);
     RunSteps(
-        Steps + 1, {.Ms = Ms}, [&](int32_t j) { Cross(*work, *old, Source, FractionTables[size_t(FadeRamp[Steps][j])]); },
+        Steps + 1, {.Ms = Ms}, [&](int32_t j) { Cross(*work, *old, Source, FadeRamp[Steps][j]); },
         [&](int32_t) { Target.PutBitmap(X, Y, *work, dmNormal, Control); },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     Delay(Ms, true);
@@ -82,7 +82,7 @@ bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
         if (SkipOdd && i % 2 != 0 && i != n) continue;
         const int32_t slot = StartTimer(Ms);
-        Cross(*work, *old, Source, FractionTables[size_t(i)]);
+        Cross(*work, *old, Source, i);
         Target.PutBitmap(X, Y, *work, dmNormal, Control);
         WaitTimer(slot, Control != nullptr);
     }

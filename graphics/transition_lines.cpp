@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "graphics/effect_copy.h"
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_step.h"
 #include "graphics/transition.h"
@@ -20,22 +21,31 @@ bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool
     const int32_t length = Columns ? Target.PixHeight : Target.PixWidth;
     const std::vector<int32_t> lags = Blend ? BlendLags(D) : std::vector<int32_t>{};
     TRectList lines;
+    TColumnMap columns;
     RunSteps(
         2 * D, {.Ms = Ms},
         [&](int32_t k) {
             SpacedLines(Columns, D, span, length, k, lines);
+            columns.clear();
             for (const TRect& l : lines) {
-                if (!Blend) {
+                const int32_t p = Columns ? l.Left : l.Top;
+                if (Columns) {
+                    columns.emplace_back(p, p);
+                } else if (Blend) {
+                    Target.BlitHalf(X, Y + p, l, Source, false);
+                } else {
                     CopyPart(Target, X, Y, Source, l);
-                    continue;
                 }
-                Target.BlitHalf(X + l.Left, Y + l.Top, l, Source, false);
                 for (int32_t g : lags) {
                     if (k < g) continue;
-                    const TRect lag = Columns ? Moved(l, -g, 0) : Moved(l, 0, -g);
-                    Target.BlitHalf(X + lag.Left, Y + lag.Top, lag, Source, false);
+                    if (Columns) {
+                        columns.emplace_back(p - g, p - g);
+                    } else {
+                        Target.BlitHalf(X, Y + p - g, Moved(l, 0, -g), Source, false);
+                    }
                 }
             }
+            if (Columns) CopyColumnMap(Target, Target.BoundsRect, X, Y, Source, columns, length, Blend);
         },
         [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();

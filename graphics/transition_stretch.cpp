@@ -15,7 +15,7 @@ bool Stretch(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int
         Frames, {.Ms = Ms < 0 ? 0 : Ms},
         [&](int32_t k) {
             Map(k, map);
-            CopyColumnMap(Target, X, Y, Source, map);
+            CopyColumnMap(Target, Target.BoundsRect, X, Y, Source, map, Source.PixHeight);
             HandleMessages();
         },
         [&](int32_t) { Repaint(Control); }, [] {});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_tables.h"
 
@@ -78,40 +80,35 @@ TEST(EffectTables, ShardsCoverTheDesignSpace) {
     EXPECT_EQ(uncovered, 0);
 }
 
-TEST(EffectKernels, FadeMapsThroughTheTable) {
-    const uint8_t src[6] = {0, 31, 32, 100, 200, 255};
-    uint8_t dst[6], white[6];
-    FadeBytes(dst, src, 6, FractionTables[15]);
-    FadeBytesToWhite(white, src, 6, FractionTables[15]);
-    const uint8_t half[6] = {0, 15, 16, 50, 100, 127};
-    const uint8_t toWhite[6] = {128, 143, 144, 178, 228, 255};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(dst[i], half[i]);
-        EXPECT_EQ(white[i], toWhite[i]);
+TEST(EffectKernels, FadesComputeEveryTableEntry) {
+    // 259 bytes: the vector loop and a tail.
+    std::vector<uint8_t> src(259), dst(259), white(259);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i);
+    for (int k = 0; k < 32; ++k) {
+        FadeBytes(dst.data(), src.data(), int32_t(src.size()), k);
+        FadeBytesToWhite(white.data(), src.data(), int32_t(src.size()), k);
+        for (size_t i = 0; i < src.size(); ++i) {
+            ASSERT_EQ(dst[i], FractionTables[size_t(k)][src[i]]) << k << " " << i;
+            ASSERT_EQ(white[i], 255 - FractionTables[size_t(k)][255 - src[i]]) << k << " " << i;
+        }
     }
 }
 
-TEST(EffectKernels, CrossingMovesTowardTheNewByteWithoutPassingIt) {
-    for (int k = 0; k < 32; ++k)
-        for (int a = 0; a < 256; a += 5)
-            for (int b = 0; b < 256; b += 7) {
-                const uint8_t oa = a, nb = b;
-                uint8_t d;
-                CrossBytes(&d, &oa, &nb, 1, FractionTables[k]);
-                const int lo = std::min(a, b), hi = std::max(a, b);
-                ASSERT_GE(d, lo);
-                ASSERT_LE(d, hi);
-                if (k == 31) {
-                    ASSERT_EQ(d, b);
-                }
-                if (a == b) {
-                    ASSERT_EQ(d, a);
-                }
-            }
-    const uint8_t oa = 200, nb = 100;
-    uint8_t d;
-    CrossBytes(&d, &oa, &nb, 1, FractionTables[15]);
-    EXPECT_EQ(d, 150);
+TEST(EffectKernels, CrossingComputesTheTableStepTowardTheNewByte) {
+    // Every pair (a, b), in rows long enough for the vector loop and a tail.
+    std::vector<uint8_t> olds, news;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) olds.push_back(uint8_t(a)), news.push_back(uint8_t(b));
+    olds.push_back(7), news.push_back(250);
+    std::vector<uint8_t> out(olds.size());
+    for (int k = 0; k < 32; ++k) {
+        CrossBytes(out.data(), olds.data(), news.data(), int32_t(out.size()), k);
+        for (size_t i = 0; i < out.size(); ++i) {
+            const int a = olds[i], b = news[i];
+            const int want = b >= a ? a + FractionTables[size_t(k)][b - a] : a - FractionTables[size_t(k)][a - b];
+            ASSERT_EQ(out[i], want) << k << " " << a << " " << b;
+        }
+    }
 }
 
 TEST(EffectKernels, PatternCopiesMaskedColumnsFromThePhase) {

@@ -1,0 +1,171 @@
+// The cost of one frame of every animated effect at 640 x 480. Effects run on the
+// headless backend with Ms 0: each frame's wait then takes exactly one virtual tick, so
+// the ticks count the frames, and the real time spent is the drawing and the stepping.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/startup.h"
+#include "graphics/canvas.h"
+#include "graphics/canvas_transition.h"
+#include "graphics/effect_random.h"
+#include "graphics/fill_effects.h"
+#include "graphics/transition.h"
+#include "platform/headless/headless_session.h"
+
+namespace {
+
+struct TNullControl : TControl {
+    void Repaint() override {}
+};
+
+struct TBench {
+    std::unique_ptr<TBitmapX> Target = TBitmapX::CreateBlank(640, 480, 0x404040, false);
+    std::unique_ptr<TBitmapX> Source = TBitmapX::CreateBlank(640, 480, 0, false);
+    TCanvas Canvas{*Target};
+    TNullControl Control;
+
+    TBench() {
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) {
+                uint8_t* p = Source->PixelAddress(x, y);
+                p[0] = uint8_t(x), p[1] = uint8_t(y + 1), p[2] = uint8_t(x ^ y);
+            }
+    }
+};
+
+using TEffectRun = std::function<void(TBench&)>;
+
+void RunEffect(benchmark::State& State, const TEffectRun& Run) {
+    THeadlessSession session;
+    BaseStartUp();
+    Randomize(1);
+    TBench bench;
+    uint64_t frames = 0;
+    for (auto _ : State) {
+        const uint64_t before = session.Backend.Milliseconds();
+        Run(bench);
+        frames += session.Backend.Milliseconds() - before;
+    }
+    State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    State.counters["per_frame"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BaseShutDown();
+}
+
+struct TCase {
+    const char* Name;
+    TEffectRun Run;
+};
+
+const TRect Screen{0, 0, 640, 480};
+
+std::vector<TCase> Cases() {
+    std::vector<TCase> c;
+    auto fill = [&](const char* name, TFillEffect e, int32_t steps) {
+        c.push_back({name, [=](TBench& b) { FillEffect(*b.Target, e, steps, 0, 0x203040, &b.Control); }});
+    };
+    fill("fill/Lines_8", feLines, 8);
+    fill("fill/FadeOut_16", feFadeOut, 16);
+    fill("fill/FadeToWhite_16", feFadeToWhite, 16);
+    fill("fill/RandomBlocks_8", feRandomBlocks, 8);
+    fill("fill/BlockDissolve_8", feBlockDissolve, 8);
+    fill("fill/DiagonalDarken_8", feDiagonalDarken, 8);
+    fill("fill/PatternToBlack_8", fePatternToBlack, 8);
+    fill("fill/BlindsLeft_30", feBlindsLeft, 30);
+    fill("fill/BlindsRight_30", feBlindsRight, 30);
+    fill("fill/BlindsDown_8", feBlindsDown, 8);
+    fill("fill/BlindsUp_8", feBlindsUp, 8);
+    fill("fill/RandomRows_8", feRandomRows, 8);
+    fill("fill/RandomColumns_8", feRandomColumns, 8);
+    fill("fill/FromCentre_8", feFromCentre, 8);
+    fill("fill/IrisOpen_8", feIrisOpen, 8);
+    fill("fill/IrisClose_8", feIrisClose, 8);
+    fill("fill/Shards", feShards, 8);
+
+    auto tr = [&](const char* name, TTransition e, int32_t steps) {
+        c.push_back({name, [=](TBench& b) { Transition(*b.Target, 0, 0, Screen, *b.Source, e, steps, 0, &b.Control); }});
+    };
+    tr("transition/FadeIn_16", trFadeIn, 16);
+    tr("transition/Columns_8", trColumns, 8);
+    tr("transition/PatternDissolve_8", trPatternDissolve, 8);
+    tr("transition/Iris_8", trIris, 8);
+    tr("transition/RandomBlocks_8", trRandomBlocks, 8);
+    tr("transition/BlockDissolve_8", trBlockDissolve, 8);
+    tr("transition/DiagonalBlend_8", trDiagonalBlend, 8);
+    tr("transition/BlindsRight_8", trBlindsRight, 8);
+    tr("transition/BlindsLeft_8", trBlindsLeft, 8);
+    tr("transition/BlindsDown_24", trBlindsDown, 24);
+    tr("transition/BlindsRowsOut_8", trBlindsRowsOut, 8);
+    tr("transition/BlindsUp_8", trBlindsUp, 8);
+    tr("transition/BlindsColumnsIn_8", trBlindsColumnsIn, 8);
+    tr("transition/BlindsRowsIn_8", trBlindsRowsIn, 8);
+    tr("transition/RandomRows_8", trRandomRows, 8);
+    tr("transition/RandomColumns_8", trRandomColumns, 8);
+    tr("transition/BandsInterleave_8", trBandsInterleave, 8);
+    tr("transition/BandsTwoPass_8", trBandsTwoPass, 8);
+    tr("transition/CrossFade_32", trCrossFade, 32);
+    tr("transition/BlendPercent_50", trBlendPercent, 50);
+    tr("transition/HalfBlend", trHalfBlend, 1);
+    tr("transition/FromCentre_8", trFromCentre, 8);
+    tr("transition/StretchFromCentre_8", trStretchFromCentre, 8);
+    tr("transition/StretchFromLeft_8", trStretchFromLeft, 8);
+    tr("transition/StretchFromRight_8", trStretchFromRight, 8);
+    tr("transition/Rows_8", trRows, 8);
+    tr("transition/BlendColumns_8", trBlendColumns, 8);
+    tr("transition/BlendRows_8", trBlendRows, 8);
+    tr("transition/Shards", trShards, 8);
+    tr("transition/SlideFromLeft_16", trSlideFromLeft, 16);
+    tr("transition/SlideFromRight_16", trSlideFromRight, 16);
+    tr("transition/SlideFromTop_16", trSlideFromTop, 16);
+    tr("transition/SlideFromBottom_16", trSlideFromBottom, 16);
+    tr("transition/TimedPut", TTransition(38), 8);
+    c.push_back({"transition/BlockDissolve_20x8passes", [](TBench& b) {
+                     BlockDissolve(*b.Target, 0, 0, *b.Source, 20, 0, 8, &b.Control);
+                 }});
+
+    auto ct = [&](const char* name, TCanvasTransition e, int32_t steps) {
+        c.push_back({name, [=](TBench& b) { CanvasTransition(e, b.Canvas, 0, 0, Screen, *b.Source, steps, 0, &b.Control); }});
+    };
+    ct("canvas/TimedPut", ctTimedPut, 1);
+    ct("canvas/FadeIn_16", ctFadeIn, 16);
+    ct("canvas/Columns_8", ctColumns, 8);
+    ct("canvas/PatternDissolve_9", ctPatternDissolve, 9);
+    ct("canvas/IrisOpen_8", ctIrisOpen, 8);
+    ct("canvas/RandomBlocks_8", ctRandomBlocks, 8);
+    ct("canvas/BlindsRight_8", ctBlindsRight, 8);
+    ct("canvas/BlindsLeft_8", ctBlindsLeft, 8);
+    ct("canvas/BlindsDown_20", ctBlindsDown, 20);
+    ct("canvas/BlindsRowsOut_8", ctBlindsRowsOut, 8);
+    ct("canvas/BlindsUp_8", ctBlindsUp, 8);
+    ct("canvas/BlindsColumnsIn_8", ctBlindsColumnsIn, 8);
+    ct("canvas/BlindsRowsIn_8", ctBlindsRowsIn, 8);
+    ct("canvas/RandomRows_8", ctRandomRows, 8);
+    ct("canvas/RandomColumns_8", ctRandomColumns, 8);
+    ct("canvas/BandsInterleave_8", ctBandsInterleave, 8);
+    ct("canvas/BandsTwoPass_8", ctBandsTwoPass, 8);
+    ct("canvas/CrossFade_30", ctCrossFade, 30);
+    ct("canvas/BlendPercent_50", ctBlendPercent, 50);
+    ct("canvas/FromCentre_8", ctFromCentre, 8);
+    ct("canvas/StretchFromCentre_8", ctStretchFromCentre, 8);
+    ct("canvas/StretchFromLeft_8", ctStretchFromLeft, 8);
+    ct("canvas/StretchFromRight_8", ctStretchFromRight, 8);
+    ct("canvas/Rows_8", ctRows, 8);
+    ct("canvas/Shards", ctShards, 8);
+    return c;
+}
+
+const bool Registered = [] {
+    for (TCase& c : Cases()) {
+        TEffectRun run = c.Run;
+        benchmark::RegisterBenchmark(c.Name, [run](benchmark::State& s) { RunEffect(s, run); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
