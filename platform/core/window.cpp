@@ -77,15 +77,15 @@ void TWindow::DispatchInput(const TInputEvent& E) {
         KeyTable().SetCapsLock(E.CapsLock);
         if (!Down) {
             if (OnKeyUp) OnKeyUp(E.Key, E.Shift);
-        } else if ((E.Shift & ssAlt) && OnSysKeyDown) {
-            OnSysKeyDown(E.Key, E.Shift);
-        } else if (OnKeyDown) {
-            OnKeyDown(E.Key, E.Shift);
+            break;
         }
+        const bool SystemKey = (E.Shift & ssAlt) || E.Key == VK_F10;
+        if (SystemKey && OnSysKeyDown && !OnSysKeyDown(E.Key, E.Shift)) break;
+        if (OnKeyDown) OnKeyDown(E.Key, E.Shift);
         break;
     }
     case TInputEvent::ieMouseDown:
-        if (E.Button == TMouseButton::mbLeft) ClickArmed = true;
+        if (E.Button == TMouseButton::mbLeft) ClickArmed = !(E.Shift & ssDouble);
         if (OnMouseDown) OnMouseDown(E.Button, E.Shift, E.X, E.Y);
         break;
     case TInputEvent::ieMouseUp:

@@ -20,11 +20,13 @@ public:
 
     std::function<void()> OnPaint;
     std::function<void(uint16_t Key, TShiftState Shift)> OnKeyDown, OnKeyUp;
-    // Key-down events with Alt held; they go to OnKeyDown when this is not set.
-    std::function<void(uint16_t Key, TShiftState Shift)> OnSysKeyDown;
+    // System keys (held Alt, or F10) go here first; when it returns True, or is not
+    // set, they go on to OnKeyDown as ordinary keys do.
+    std::function<bool(uint16_t Key, TShiftState Shift)> OnSysKeyDown;
     std::function<void(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)> OnMouseDown, OnMouseUp;
     std::function<void(TShiftState Shift, int32_t X, int32_t Y)> OnMouseMove;
-    // A left button press and release inside the client area; runs before OnMouseUp.
+    // A left button press (not the second of a double click) and its release inside
+    // the client area; runs before OnMouseUp.
     std::function<void()> OnClick;
     std::function<void(uint32_t Msg, intptr_t WParam, intptr_t LParam)> OnMessage;
     // The window's close request; without a handler the application terminates.

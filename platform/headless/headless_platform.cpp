@@ -37,7 +37,7 @@ void THeadlessPlatform::PollEvents() {
         }
         default: break;
         }
-        E.Shift = ModifierState();
+        E.Shift = TShiftState(ModifierState() | (E.Shift & ssDouble));
         E.CapsLock = CapsLock;
         if (Newest) Application().QueueInput(Newest, E);
     }

@@ -25,7 +25,8 @@ public:
     void ShowMessageBox(const std::string& Title, const std::string& Text) override;
 
     // Script: each event reaches the newest window once the clock has reached its tick.
-    // Shift states and the Caps Lock toggle follow from the scripted keys and buttons.
+    // Shift states and the Caps Lock toggle follow from the scripted keys and buttons
+    // (ScriptEvent keeps only ssDouble of the Shift it is given).
     void ScriptKey(uint64_t AtTick, uint16_t Key, bool Down);
     // Key down at AtTick, up HoldMs later.
     void ScriptKeyPress(uint64_t AtTick, uint16_t Key, uint64_t HoldMs = 1);

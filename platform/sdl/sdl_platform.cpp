@@ -151,6 +151,7 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
         SDL_CaptureMouse(Buttons ? SDL_TRUE : SDL_FALSE);
         Ev.Kind = Down ? TInputEvent::ieMouseDown : TInputEvent::ieMouseUp;
         Ev.Shift = ShiftState(uint16_t(SDL_GetModState()));
+        if (Down && E.button.clicks % 2 == 0) Ev.Shift |= ssDouble;
         Ev.X = E.button.x;
         Ev.Y = E.button.y;
         QueueTo(E.button.windowID, Ev);

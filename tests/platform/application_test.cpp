@@ -194,6 +194,42 @@ TEST_F(ApplicationTest, MouseEventsCarryTheStateAfterTheEventAndClickComesBefore
                                               "up 0"}));
 }
 
+TEST_F(ApplicationTest, SystemKeysGoFirstToTheirHandler) {
+    std::vector<std::string> Seen;
+    Window->OnSysKeyDown = [&](uint16_t Key, TShiftState S) {
+        Seen.push_back("sys " + std::to_string(Key) + " " + std::to_string(S));
+        return Key != VK_F4;
+    };
+    Window->OnKeyDown = [&](uint16_t Key, TShiftState) { Seen.push_back("key " + std::to_string(Key)); };
+    Backend.ScriptKey(0, 'A', true);
+    Backend.ScriptKey(0, VK_MENU, true);
+    Backend.ScriptKey(0, VK_RETURN, true);
+    Backend.ScriptKey(0, VK_F4, true);
+    Backend.ScriptKey(0, VK_MENU, false);
+    Backend.ScriptKey(0, VK_F10, true);
+    Application().ProcessMessages();
+    EXPECT_EQ(Seen, (std::vector<std::string>{"key 65", "sys 18 2", "key 18", "sys 13 2", "key 13", "sys 115 2",
+                                              "sys 121 0", "key 121"}));
+}
+
+TEST_F(ApplicationTest, SecondPressOfADoubleClickIsNoClick) {
+    int Clicks = 0;
+    TShiftState Second = 0;
+    Window->OnClick = [&] { ++Clicks; };
+    Window->OnMouseDown = [&](TMouseButton, TShiftState S, int32_t, int32_t) { Second = S; };
+    Backend.ScriptMouseDown(0, TMouseButton::mbLeft, 5, 5);
+    Backend.ScriptMouseUp(0, TMouseButton::mbLeft, 5, 5);
+    TInputEvent Double;
+    Double.Kind = TInputEvent::ieMouseDown;
+    Double.Shift = ssDouble;
+    Double.X = Double.Y = 5;
+    Backend.ScriptEvent(0, Double);
+    Backend.ScriptMouseUp(0, TMouseButton::mbLeft, 5, 5);
+    Application().ProcessMessages();
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_EQ(Second, ssLeft | ssDouble);
+}
+
 TEST_F(ApplicationTest, PaintKeepsOnlyTheInvalidRectangle) {
     TFrontBuffer& C = Window->Canvas();
     Window->OnPaint = [&] {
