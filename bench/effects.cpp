@@ -1,6 +1,7 @@
 // The cost of one frame of every animated effect at 640 x 480. Effects run on the
-// headless backend with Ms 0: each frame's wait then takes exactly one virtual tick, so
-// the ticks count the frames, and the real time spent is the drawing and the stepping.
+// headless backend with a virtual clock: each wait of Ms takes exactly Ms + 1 virtual
+// ticks, so the ticks count the frames, and the real time spent is the drawing and the
+// stepping. Ms is 0 but for the blends to a percentage, which draw one frame at 0.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "base/startup.h"
 #include "graphics/canvas.h"
 #include "graphics/canvas_transition.h"
+#include "graphics/effect_kernels.h"
 #include "graphics/effect_random.h"
 #include "graphics/fill_effects.h"
 #include "graphics/transition.h"
@@ -40,7 +42,7 @@ struct TBench {
 
 using TEffectRun = std::function<void(TBench&)>;
 
-void RunEffect(benchmark::State& State, const TEffectRun& Run) {
+void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms) {
     THeadlessSession session;
     BaseStartUp();
     Randomize(1);
@@ -49,7 +51,7 @@ void RunEffect(benchmark::State& State, const TEffectRun& Run) {
     for (auto _ : State) {
         const uint64_t before = session.Backend.Milliseconds();
         Run(bench);
-        frames += session.Backend.Milliseconds() - before;
+        frames += (session.Backend.Milliseconds() - before) / uint64_t(Ms + 1);
     }
     State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     State.counters["per_frame"] =
@@ -60,6 +62,7 @@ void RunEffect(benchmark::State& State, const TEffectRun& Run) {
 struct TCase {
     const char* Name;
     TEffectRun Run;
+    int32_t Ms = 0;
 };
 
 const TRect Screen{0, 0, 640, 480};
@@ -109,8 +112,9 @@ std::vector<TCase> Cases() {
     tr("transition/BandsInterleave_8", trBandsInterleave, 8);
     tr("transition/BandsTwoPass_8", trBandsTwoPass, 8);
     tr("transition/CrossFade_32", trCrossFade, 32);
-    tr("transition/BlendPercent_50", trBlendPercent, 50);
-    tr("transition/HalfBlend", trHalfBlend, 1);
+    c.push_back({"transition/BlendPercent_50", [](TBench& b) {
+                     Transition(*b.Target, 0, 0, Screen, *b.Source, trBlendPercent, 50, 1, &b.Control);
+                 }, 1});
     tr("transition/FromCentre_8", trFromCentre, 8);
     tr("transition/StretchFromCentre_8", trStretchFromCentre, 8);
     tr("transition/StretchFromLeft_8", trStretchFromLeft, 8);
@@ -149,7 +153,9 @@ std::vector<TCase> Cases() {
     ct("canvas/BandsInterleave_8", ctBandsInterleave, 8);
     ct("canvas/BandsTwoPass_8", ctBandsTwoPass, 8);
     ct("canvas/CrossFade_30", ctCrossFade, 30);
-    ct("canvas/BlendPercent_50", ctBlendPercent, 50);
+    c.push_back({"canvas/BlendPercent_50", [](TBench& b) {
+                     CanvasTransition(ctBlendPercent, b.Canvas, 0, 0, Screen, *b.Source, 50, 1, &b.Control);
+                 }, 1});
     ct("canvas/FromCentre_8", ctFromCentre, 8);
     ct("canvas/StretchFromCentre_8", ctStretchFromCentre, 8);
     ct("canvas/StretchFromLeft_8", ctStretchFromLeft, 8);
@@ -162,10 +168,36 @@ std::vector<TCase> Cases() {
 const bool Registered = [] {
     for (TCase& c : Cases()) {
         TEffectRun run = c.Run;
-        benchmark::RegisterBenchmark(c.Name, [run](benchmark::State& s) { RunEffect(s, run); })
+        const int32_t ms = c.Ms;
+        benchmark::RegisterBenchmark(c.Name, [run, ms](benchmark::State& s) { RunEffect(s, run, ms); })
             ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();
+
+}  // namespace
+
+namespace {
+
+// The byte loops alone over one 640 x 480 picture.
+void KernelFade(benchmark::State& State) {
+    std::vector<uint8_t> src(640 * 480 * 3, 77), dst(src.size());
+    for (auto _ : State) {
+        FadeBytes(dst.data(), src.data(), int32_t(src.size()), 15);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(src.size()));
+}
+BENCHMARK(KernelFade)->Unit(benchmark::kMicrosecond);
+
+void KernelCross(benchmark::State& State) {
+    std::vector<uint8_t> a(640 * 480 * 3, 200), b(a.size(), 20), dst(a.size());
+    for (auto _ : State) {
+        CrossBytes(dst.data(), a.data(), b.data(), int32_t(a.size()), 15);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(a.size()));
+}
+BENCHMARK(KernelCross)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

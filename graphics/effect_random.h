@@ -13,7 +13,6 @@ int32_t Random(int32_t N);
 class TPickPool {
 public:
     explicit TPickPool(int32_t Count);
-    bool Empty() const { return Cells.empty(); }
     // A cell drawn at random; it stays in the pool until Drop.
     int32_t Draw();
     // Removes the cell returned by the last Draw.

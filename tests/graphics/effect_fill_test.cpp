@@ -184,3 +184,16 @@ TEST_F(FillEffectTest, BlockDissolveTintsEachBlockBeforeItsFill) {
     expected.push_back(0);
     EXPECT_EQ(control.Bytes, expected);
 }
+
+TEST_F(FillEffectTest, EmptyBitmapDrawsNothingAndClosesTheSkipWindow) {
+    auto empty = TBitmapX::CreateBlank(0, 0, 0, false);
+    for (int value = 0; value <= 18; ++value) {
+        EnableEffectSkip();
+        TRecordingControl control(Backend);
+        FillEffect(*empty, TFillEffect(value), 8, 5, Grey, &control);
+        if (value != feBlockDissolve) {
+            EXPECT_FALSE(Flag(flSkippable)) << value;
+        }
+        for (const TTimerSlot& t : Timers) EXPECT_FALSE(t.Busy) << value;
+    }
+}
