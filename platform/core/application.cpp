@@ -40,7 +40,9 @@ bool TApplication::HandleOne() {
     for (TWindowTimer* T : Timers) {
         if (T->Pending) {
             T->Pending = false;
-            if (T->OnTimer) T->OnTimer();
+            // A copy, so that the handler may free its own timer.
+            const std::function<void()> Handler = T->OnTimer;
+            if (Handler) Handler();
             return true;
         }
     }

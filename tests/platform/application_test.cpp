@@ -72,6 +72,22 @@ TEST_F(ApplicationTest, TimerTicksOnlyWhenPumpedAndNeverTwice) {
     EXPECT_EQ(Ticks, 3);
 }
 
+TEST_F(ApplicationTest, TimerHandlerMayFreeItsOwnTimer) {
+    auto Timer = std::make_unique<TWindowTimer>(10);
+    int Ticks = 0;
+    Timer->OnTimer = [&] {
+        ++Ticks;
+        Timer.reset();
+    };
+    Timer->SetEnabled(true);
+    Application().Sleep(10);
+    Application().ProcessMessages();
+    Application().Sleep(10);
+    Application().ProcessMessages();
+    EXPECT_EQ(Ticks, 1);
+    EXPECT_EQ(Timer, nullptr);
+}
+
 TEST_F(ApplicationTest, ProcessMessagesNeverRunsTheIdleHandler) {
     int IdleCalls = 0;
     int NestedIdleCalls = -1;
