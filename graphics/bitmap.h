@@ -82,8 +82,8 @@ public:
     TCanvas& Canvas();
 
     void SetSize(int32_t Width, int32_t Height);
-    virtual void SetWidth(int32_t Value);
-    virtual void SetHeight(int32_t Value);
+    void SetWidth(int32_t Value);
+    void SetHeight(int32_t Value);
     void UpdateGeometry();
     void BuildRowTable();
     uint8_t* RowAddress(int32_t Y);
@@ -98,7 +98,7 @@ public:
 
     void Clear(TColor Colour, TControl* Control);
     std::unique_ptr<TBitmapX> CopyToNew(const TRect& Rect);
-    virtual void Assign(const TBitmapX& Source);
+    void Assign(const TBitmapX& Source);
 
     // Blits: Source's SrcRect lands with its top-left corner at (X, Y); both clip.
     bool ClipBlit(int32_t& X, int32_t& Y, TRect& SrcRect, const TBitmapX& Source) const;

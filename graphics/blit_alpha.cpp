@@ -182,8 +182,14 @@ void TBitmapX::BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmap
             const uint8_t k = RuleOf[A[i]];
             int32_t Run = 0;
             while (i + Run + 8 <= w) {
-                bool Uniform = true;
-                for (int m = 0; m < 8 && Uniform; ++m) Uniform = RuleOf[A[i + Run + m]] == k;
+                // Eight equal alpha bytes share their rule; otherwise each byte's rule is looked up.
+                uint64_t Eight;
+                std::memcpy(&Eight, A + i + Run, 8);
+                bool Uniform = Eight == A[i + Run] * 0x0101010101010101ull && RuleOf[A[i + Run]] == k;
+                for (int m = 0; m < 8 && !Uniform; ++m) {
+                    if (RuleOf[A[i + Run + m]] != k) break;
+                    Uniform = m == 7;
+                }
                 if (!Uniform) break;
                 Run += 8;
             }
