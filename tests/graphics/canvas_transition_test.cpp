@@ -5,6 +5,7 @@
 #include "graphics/canvas.h"
 #include "graphics/canvas_transition.h"
 #include "graphics/effect_tables.h"
+#include "platform/headless/headless_window.h"
 
 namespace {
 
@@ -289,4 +290,15 @@ TEST_F(CanvasTransitionTest, ShardsCoverThePicture) {
         EXPECT_EQ(FrontMismatches(*picture, 0, 0), 0) << w;
         EXPECT_EQ(Canvas.ClipRect(), (TRect{0, 0, 640, 480}));
     }
+}
+
+TEST_F(CanvasTransitionTest, WithoutAControlEveryFrameReachesTheWindow) {
+    auto& window = static_cast<THeadlessWindow&>(*Window);
+    window.Presentations.clear();
+    Front().TakeDirty();
+    auto picture = Pattern(640, 480);
+    // The stage's opening iris: ring width 8, no control, waits that do not pump.
+    CanvasIrisOpen(Canvas, 0, 0, *picture, 8, 30, nullptr);
+    EXPECT_EQ(window.Presentations.size(), 51u);  // one per ring
+    EXPECT_EQ(FrontMismatches(*picture, 0, 0), 0);
 }
