@@ -19,7 +19,7 @@ bool Frames(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Cou
             DrawFn Draw, bool Pump = true) {
     if (NoTransitions()) Ms = 0;
     RunSteps(
-        Count, {.Ms = Ms, .Pump = Pump, .MarkSkipped = false}, Draw, [&](int32_t) { Repaint(Control); },
+        Count, {.Ms = Ms, .Pump = Pump, .MarkSkipped = false}, Draw, [&](int32_t) { RepaintControl(Control); },
         [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     return EndEffectSkip();
 }
@@ -91,7 +91,7 @@ bool Stretch(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Co
             ScaledColumnMap(Bitmap.PixWidth, d.Right - d.Left, columns);
             CopyColumnMap(Canvas.Surface(), Canvas.ClipRect(), d.Left, d.Top, Bitmap, columns, d.Bottom - d.Top);
         },
-        [&](int32_t) { Repaint(Control); }, [] {});
+        [&](int32_t) { RepaintControl(Control); }, [] {});
     return PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control);
 }
 

@@ -32,7 +32,7 @@ bool CanvasIrisOpen(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int
             Canvas.SelectClipRgn(&ring);
             Canvas.CopyRect({X, Y, X + W, Y + H}, Bitmap.Canvas(), {0, 0, W, H});
         },
-        [&](int32_t) { Repaint(Control); },
+        [&](int32_t) { RepaintControl(Control); },
         [&] {
             reset.Reset();
             PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr);
@@ -57,7 +57,7 @@ void CanvasShards(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
             Canvas.SelectClipRgn(&region);
             Canvas.CopyRect(s.Box, Bitmap.Canvas(), Moved(s.Box, -X, -Y));
         },
-        [&](int32_t) { Repaint(Control); },
+        [&](int32_t) { RepaintControl(Control); },
         [&] {
             reset.Reset();
             PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr);
@@ -84,6 +84,6 @@ void CanvasRandomBlocks(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
                 Canvas.CopyRect({X + x, Y + y, X + x + g.S, Y + y + g.S}, Bitmap.Canvas(), {x, y, x + g.S, y + g.S});
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     EndEffectSkip();
 }

@@ -10,7 +10,7 @@
 
 inline bool NoTransitions() { return FlagBoard->Get(flNoTransitions); }
 
-inline void Repaint(TControl* Control) {
+inline void RepaintControl(TControl* Control) {
     if (Control) Control->Repaint();
 }
 

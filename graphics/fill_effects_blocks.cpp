@@ -35,7 +35,7 @@ void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TC
             SweepLines(Kind, S, W, H, k, lines);
             for (const TRect& l : lines) FillPart(Bitmap, R, l, Colour);
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     EndEffectSkip();
 }
 
@@ -62,7 +62,7 @@ void RandomBands(TBitmapX& Bitmap, TRect R, bool Rows, int32_t Steps, int32_t Ms
                 Bitmap.FillRect(band, Colour, nullptr);
         },
         [](int32_t) {}, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
-    if (!skipped) Repaint(Control);
+    if (!skipped) RepaintControl(Control);
     EndEffectSkip();
 }
 
@@ -81,7 +81,7 @@ void FillRandomBlocks(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCol
         [&](int32_t) {
             for (int32_t i = 0; i < g.Q; ++i) FillPart(Bitmap, R, BlockAt(g, pool.Take()), Colour);
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     EndEffectSkip();
 }
 
@@ -112,7 +112,7 @@ void FillBlockDissolve(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCo
                 ++count[size_t(pos)];
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
 }
 
 void DarkenDiagonals(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
@@ -133,7 +133,7 @@ void DarkenDiagonals(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCont
                 if (!IsEmpty(r)) Bitmap.DarkenHalf(r, false, nullptr);
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
     EndEffectSkip();
 }
 

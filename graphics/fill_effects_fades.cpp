@@ -20,7 +20,7 @@ bool FillLines(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colo
                 if (!IsEmpty(line)) Bitmap.FillRect(line, Colour, nullptr);
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     return EndEffectSkip();
 }
 
@@ -47,7 +47,7 @@ bool Fade(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Contro
                 ToWhite ? FadeBytesToWhite(row, from, bytes, t) : FadeBytes(row, from, bytes, t);
             }
         },
-        [&](int32_t) { Repaint(Control); }, [] {});
+        [&](int32_t) { RepaintControl(Control); }, [] {});
     Delay(Ms, true);
     Bitmap.FillRectEx(R, end, false, Control);
     return EndEffectSkip();
@@ -85,6 +85,6 @@ void FillPattern(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl*
                 PatternPixels(Bitmap.Row(y) + 3 * R.Left, black.data(), W, W & 3, mask);
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
     EndEffectSkip();
 }

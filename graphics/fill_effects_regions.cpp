@@ -32,7 +32,7 @@ void FillIrisOpen(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor C
             const int32_t k = i + 1;
             FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
         },
-        [&](int32_t) { Repaint(Control); },
+        [&](int32_t) { RepaintControl(Control); },
         [&] {
             reset.Reset();
             Bitmap.FillRectEx(R, Colour, false, Control);
@@ -55,7 +55,7 @@ void FillIrisClose(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor 
             const int32_t k = N + 1 - i;
             if (k > 0) FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
         },
-        [&](int32_t) { Repaint(Control); }, [] {});
+        [&](int32_t) { RepaintControl(Control); }, [] {});
     reset.Reset();
     EndEffectSkip();
 }
@@ -76,7 +76,7 @@ void FillShards(TBitmapX& Bitmap, TRect R, int32_t Ms, TColor Colour, TControl* 
             const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
             FillThrough(canvas, region, s.Box, Colour);
         },
-        [&](int32_t) { Repaint(Control); },
+        [&](int32_t) { RepaintControl(Control); },
         [&] {
             reset.Reset();
             Bitmap.FillRectEx(R, Colour, false, Control);

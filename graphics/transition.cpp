@@ -18,14 +18,14 @@ bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect,
     const bool plain = !Control || NoTransitions() || Steps <= 0;
     if (Effect == trNone && plain) {
         Target.BlitCopy(X, Y, part, Source, false);
-        Repaint(Control);
+        RepaintControl(Control);
         return EndEffectSkip();
     }
     if (Effect == trAdd || Effect == trMultiply || Effect == trInvert) {
         if (Effect == trAdd) Target.BlitAdd(X, Y, part, Source);
         if (Effect == trMultiply) Target.BlitMultiply(X, Y, part, Source);
         if (Effect == trInvert) Target.BlitInvert(X, Y, part, Source);
-        Repaint(Control);
+        RepaintControl(Control);
         return EndEffectSkip();
     }
     const std::unique_ptr<TBitmapX> copy =
@@ -38,7 +38,7 @@ bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect,
     } else if (!RunTransitionEffect(Target, X, Y, *copy, Effect, Steps, Ms, Control)) {
         const int32_t slot = StartTimer(Ms);
         Target.BlitCopy(X, Y, part, Source, false);
-        Repaint(Control);
+        RepaintControl(Control);
         WaitTimer(slot, true);
     }
     return EndEffectSkip();

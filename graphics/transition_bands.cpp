@@ -25,10 +25,10 @@ bool RandomBands(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source,
             CopyPart(Target, X, Y, Source, Rows ? TRect{0, S * p, W, S * p + S} : TRect{S * p, 0, S * p + S, H});
         },
         [&](int32_t k) {
-            if ((k + 1) % 12 == 1) Repaint(Control);
+            if ((k + 1) % 12 == 1) RepaintControl(Control);
         },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
-    Repaint(Control);
+    RepaintControl(Control);
     return EndEffectSkip();
 }
 
@@ -57,7 +57,7 @@ bool ColumnsFromCentre(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& S
             FromCentreStrips(W, H, S, k, strips);
             for (const TRect& s : strips) CopyPart(Target, X, Y, Source, s);
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }
 
@@ -75,10 +75,10 @@ bool BandsInterleave(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sou
             for (const TRect& b : bands) CopyPart(Target, X, Y, Source, b);
         },
         [&](int32_t g) {
-            if (g % 12 == 3) Repaint(Control);
+            if (g % 12 == 3) RepaintControl(Control);
         },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
-    Repaint(Control);
+    RepaintControl(Control);
     return EndEffectSkip();
 }
 
@@ -96,9 +96,9 @@ bool BandsTwoPass(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
             CopyPart(Target, X, Y, Source, {0, y, W, y + S});
         },
         [&](int32_t f) {
-            if ((f < n ? f : 2 * n - 1 - f) % 12 == 3) Repaint(Control);
+            if ((f < n ? f : 2 * n - 1 - f) % 12 == 3) RepaintControl(Control);
         },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
-    Repaint(Control);
+    RepaintControl(Control);
     return EndEffectSkip();
 }

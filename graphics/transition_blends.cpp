@@ -23,13 +23,13 @@ void Cross(TBitmapX& Work, TBitmapX& Old, const TBitmapX& Source, int32_t Fracti
 
 bool PutHalfBlend(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TControl* Control) {
     Target.BlitHalf(X, Y, Source.BoundsRect, Source, false);
-    Repaint(Control);
+    RepaintControl(Control);
     return EndEffectSkip();
 }
 
 bool ShowSprite(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TControl* Control) {
     Target.BlitKeyed(X, Y, Source.BoundsRect, Source);
-    Repaint(Control);
+    RepaintControl(Control);
     return EndEffectSkip();
 }
 

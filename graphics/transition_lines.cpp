@@ -47,7 +47,7 @@ bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool
             }
             if (Columns) CopyColumnMap(Target, Target.BoundsRect, X, Y, Source, columns, length, Blend);
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }
 
@@ -64,7 +64,7 @@ bool Blinds(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TSwe
             SweepLines(Kind, S, W, H, k, lines);
             for (const TRect& l : lines) CopyPart(Target, X, Y, Source, l);
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }
 

@@ -29,7 +29,7 @@ bool Iris(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Step
             canvas.SelectClipRgn(&ring);
             canvas.CopyRect({X, Y, X + W, Y + H}, Source.Canvas(), Source.BoundsRect);
         },
-        [&](int32_t) { Repaint(Control); },
+        [&](int32_t) { RepaintControl(Control); },
         [&] {
             reset.Reset();
             Target.PutBitmap(X, Y, Source, dmNormal, Control);
@@ -53,7 +53,7 @@ bool RandomBlocks(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
                 Target.BlitCopy(X + b.Left, Y + b.Top, b, Source, false);
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }
 
@@ -89,7 +89,7 @@ void BlockDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sourc
                 ++count[size_t(pos)];
             }
         },
-        [&](int32_t) { Repaint(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
 }
 
 bool DiagonalBlend(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
@@ -106,7 +106,7 @@ bool DiagonalBlend(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sourc
             DiagonalBlocks(W, S, C, Q, true, m, blocks);
             for (const TRect& b : blocks) Target.BlitHalf(X + b.Left, Y + b.Top, b, Source, false);
         },
-        [&](int32_t) { Repaint(Control); }, [] {});
+        [&](int32_t) { RepaintControl(Control); }, [] {});
     return Target.PutBitmap(X, Y, Source, dmNormal, Control);
 }
 
@@ -125,7 +125,7 @@ bool Shards(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Ms
             canvas.SelectClipRgn(&region);
             canvas.CopyRect(s.Box, Source.Canvas(), Moved(s.Box, -X, -Y));
         },
-        [&](int32_t) { Repaint(Control); },
+        [&](int32_t) { RepaintControl(Control); },
         [&] {
             reset.Reset();
             Target.PutBitmap(X, Y, Source, dmNormal, Control);

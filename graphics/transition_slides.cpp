@@ -19,7 +19,7 @@ bool Slide(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TSlid
             Target.BlitCopy(X + f.Restore.Left, Y + f.Restore.Top, f.Restore, *background, false);
             Target.BlitKeyed(X + f.At.X, Y + f.At.Y, f.Sprite, Source);
         },
-        [&](int32_t) { Repaint(Control); }, [] {});
+        [&](int32_t) { RepaintControl(Control); }, [] {});
     // From the left or top the sprite is put whole at the end; from the right or bottom
     // only when the frames left a remainder narrower than the grain.
     const bool leading = Kind == TSlide::FromLeft || Kind == TSlide::FromTop;

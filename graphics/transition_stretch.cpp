@@ -18,7 +18,7 @@ bool Stretch(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int
             CopyColumnMap(Target, Target.BoundsRect, X, Y, Source, map, Source.PixHeight);
             HandleMessages();
         },
-        [&](int32_t) { Repaint(Control); }, [] {});
+        [&](int32_t) { RepaintControl(Control); }, [] {});
     return Target.PutBitmap(X, Y, Source, dmNormal, Control);
 }
 

@@ -88,3 +88,16 @@ TEST_F(TransitionArchiveTest, RectPutsAPartOfTheEntry) {
     EXPECT_EQ(Mismatches(*Target, 0, 0, *part), 0);
     EXPECT_EQ(control.Count(), 4u + 1u);
 }
+
+TEST_F(TransitionArchiveTest, EveryAnimatedValueEndsWithTheEntry) {
+    for (int value = 4; value <= 40; ++value) {
+        if (value == trBlendPercent || value == trHalfBlend || value == trBlendColumns || value == trBlendRows ||
+            value == trInvert)
+            continue;
+        Target = Filled(64, 48, 40);
+        TRecordingControl control(Backend);
+        TransitionFromArchive(*Target, 4, 3, *Archive, "PIC", TTransition(value), 8, 2, &control);
+        EXPECT_EQ(Mismatches(*Target, 4, 3, *Picture), 0) << value;
+        EXPECT_GE(control.Count(), 1u) << value;
+    }
+}
