@@ -139,13 +139,20 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        TShiftState Bit;
-        switch (E.button.button) {
-        case SDL_BUTTON_LEFT: Ev.Button = TMouseButton::mbLeft, Bit = ssLeft; break;
-        case SDL_BUTTON_RIGHT: Ev.Button = TMouseButton::mbRight, Bit = ssRight; break;
-        case SDL_BUTTON_MIDDLE: Ev.Button = TMouseButton::mbMiddle, Bit = ssMiddle; break;
-        default: return;
+        static const struct {
+            uint8_t SdlButton;
+            TMouseButton Button;
+            TShiftState Bit;
+        } Map[] = {{SDL_BUTTON_LEFT, TMouseButton::mbLeft, ssLeft},
+                   {SDL_BUTTON_RIGHT, TMouseButton::mbRight, ssRight},
+                   {SDL_BUTTON_MIDDLE, TMouseButton::mbMiddle, ssMiddle}};
+        TShiftState Bit = 0;
+        for (const auto& B : Map) {
+            if (B.SdlButton != E.button.button) continue;
+            Ev.Button = B.Button;
+            Bit = B.Bit;
         }
+        if (!Bit) return;
         const bool Down = E.type == SDL_MOUSEBUTTONDOWN;
         Buttons = Down ? TShiftState(Buttons | Bit) : TShiftState(Buttons & ~Bit);
         SDL_CaptureMouse(Buttons ? SDL_TRUE : SDL_FALSE);

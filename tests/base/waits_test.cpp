@@ -24,7 +24,10 @@ TEST_F(WaitsTest, WaitTimerOrInputEndsOnTimerClickOrKey) {
         Backend.SetTime(0);
         FlagBoard->Put(flConfirm, true);  // stale latch from earlier input is cleared
         const int32_t Slot = StartTimer(100);
-        if (C.Input == 1) Backend.ScriptMouseDown(40, TMouseButton::mbLeft, 5, 5), Backend.ScriptMouseUp(45, TMouseButton::mbLeft, 5, 5);
+        if (C.Input == 1) {
+            Backend.ScriptMouseDown(40, TMouseButton::mbLeft, 5, 5);
+            Backend.ScriptMouseUp(45, TMouseButton::mbLeft, 5, 5);
+        }
         if (C.Input == 2) Backend.ScriptKeyPress(40, VK_SPACE, 5);
         if (C.Input == 3) Backend.ScriptKeyPress(40, 'Z', 5);
         EXPECT_EQ(WaitTimerOrInput(Slot, C.AnyKey), C.Result) << C.AnyKey << " " << C.Input;

@@ -93,7 +93,9 @@ TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
         uint8_t* Row = C.SurfaceRow(Y);
         for (int32_t X = 0; X < 640; ++X) {
             const uint32_t P = Pattern(X, Y);
-            Row[X * 3] = uint8_t(P), Row[X * 3 + 1] = uint8_t(P >> 8), Row[X * 3 + 2] = uint8_t(P >> 16);
+            Row[X * 3] = uint8_t(P);
+            Row[X * 3 + 1] = uint8_t(P >> 8);
+            Row[X * 3 + 2] = uint8_t(P >> 16);
         }
     }
     C.SurfaceChanged({0, 0, 640, 480});
