@@ -101,8 +101,9 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcR
     // The source pixel under destination offset k: its centre sampled when scaled.
     auto SourceX = [&](int64_t k) { return SrcRect.Left + (DW == SW ? k : (2 * k + 1) * SW / (2 * DW)); };
     auto SourceY = [&](int64_t k) { return SrcRect.Top + (DH == SH ? k : (2 * k + 1) * SH / (2 * DH)); };
-    // Copies within one surface read from a snapshot of the source rows.
-    const bool Same = &Src == &Target;
+    // Overlapping copies within one surface read from a snapshot of the source rows.
+    const bool Same = &Src == &Target && DestRect.Left < SrcRect.Right && SrcRect.Left < DestRect.Right &&
+                      DestRect.Top < SrcRect.Bottom && SrcRect.Top < DestRect.Bottom;
     const int64_t SnapTop = std::max<int64_t>(SrcRect.Top, 0), RowBytes = int64_t(SrcW) * 3;
     std::vector<uint8_t> Snapshot;
     if (Same)
@@ -110,8 +111,12 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcR
             const uint8_t* Row = Src.SurfaceRow(static_cast<int32_t>(y));
             Snapshot.insert(Snapshot.end(), Row, Row + RowBytes);
         }
-    const int32_t y0 = static_cast<int32_t>(std::max<int64_t>(DestRect.Top, 0));
-    const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(DestRect.Bottom, Height()));
+    const int32_t y0 = std::max(DestRect.Top, 0), y1 = std::min(DestRect.Bottom, Height());
+    const int32_t x0 = std::max(DestRect.Left, 0), x1 = std::min(DestRect.Right, Width());
+    // Scaled copies look up the source column of each destination column once.
+    std::vector<int64_t> Columns;
+    if (DW != SW)
+        for (int32_t x = x0; x < x1; ++x) Columns.push_back(SourceX(x - int64_t(DestRect.Left)));
     for (int32_t y = y0; y < y1; ++y) {
         const int64_t sy = SourceY(y - int64_t(DestRect.Top));
         if (sy < 0 || sy >= SrcH) continue;
@@ -129,13 +134,12 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcR
                 return;
             }
             for (int32_t x = a; x < b; ++x) {
-                const int64_t sx = SourceX(x - int64_t(DestRect.Left));
+                const int64_t sx = Columns[size_t(x - x0)];
                 if (sx >= 0 && sx < SrcW) std::memcpy(DstRow + 3 * x, SrcRow + 3 * sx, 3);
             }
         });
     }
-    Changed(static_cast<int32_t>(std::max<int64_t>(DestRect.Left, INT32_MIN)), y0,
-            static_cast<int32_t>(std::min<int64_t>(DestRect.Right, INT32_MAX)), y1);
+    Changed(x0, y0, x1, y1);
 }
 
 void TCanvas::Draw(int32_t X, int32_t Y, TPixelSurface& Picture) {
