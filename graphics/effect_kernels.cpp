@@ -22,11 +22,12 @@ void StoreBytes(uint8_t* P, __m128i Low, __m128i High) {
 }
 __m128i ScaleLanes(__m128i V, __m128i M) { return _mm_srli_epi16(_mm_mullo_epi16(V, M), 5); }
 
-// a + T[b - a] when b >= a, else a - T[a - b], in 16-bit lanes.
+// a + T[b - a] when b >= a, else a - T[a - b], in 16-bit lanes: the product d * m
+// divided by 32 rounding toward zero (adding 31 first where it is negative).
 __m128i CrossLanes(__m128i A, __m128i B, __m128i M) {
-    const __m128i d = _mm_sub_epi16(B, A), sign = _mm_srai_epi16(d, 15);
-    const __m128i step = ScaleLanes(_mm_sub_epi16(_mm_xor_si128(d, sign), sign), M);
-    return _mm_add_epi16(A, _mm_sub_epi16(_mm_xor_si128(step, sign), sign));
+    const __m128i product = _mm_mullo_epi16(_mm_sub_epi16(B, A), M);
+    const __m128i bias = _mm_and_si128(_mm_srai_epi16(product, 15), _mm_set1_epi16(31));
+    return _mm_add_epi16(A, _mm_srai_epi16(_mm_add_epi16(product, bias), 5));
 }
 #endif
 

@@ -1,3 +1,4 @@
+#include "graphics/effect_geometry.h"
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
@@ -14,9 +15,25 @@ std::unique_ptr<TBitmapX> SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32
     return old;
 }
 
-void Cross(TBitmapX& Work, TBitmapX& Old, const TBitmapX& Source, int32_t Fraction) {
-    const int32_t bytes = 3 * Source.PixWidth;
-    for (int32_t y = 0; y < Source.PixHeight; ++y) CrossBytes(Work.Row(y), Old.Row(y), Source.Row(y), bytes, Fraction);
+// Shows a frame computed row by row straight into the visible part of the W x H target
+// area at (X, Y): the pixels, the repaint and the closed skip window of a put of the
+// frame's work picture, without the work picture. Row gets the target run, the area row,
+// the byte offset into the area row and the byte count.
+template <class RowFn>
+void ShowRows(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H, TControl* Control, RowFn Row) {
+    const TRect shown = Clipped({X, Y, X + W, Y + H}, {0, 0, Target.PixWidth, Target.PixHeight});
+    for (int32_t y = shown.Top; y < shown.Bottom; ++y)
+        Row(Target.Row(y) + 3 * shown.Left, y - Y, 3 * (shown.Left - X), 3 * (shown.Right - shown.Left));
+    RepaintControl(Control);
+    EndEffectSkip();
+}
+
+void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Old, const TBitmapX& Source,
+                 int32_t Fraction, TControl* Control) {
+    ShowRows(Target, X, Y, Source.PixWidth, Source.PixHeight, Control,
+             [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                 CrossBytes(to, Old.Row(row) + offset, Source.Row(row) + offset, count, Fraction);
+             });
 }
 
 }  // namespace
@@ -39,15 +56,14 @@ bool FadeIn(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int3
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
-    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Source.PixWidth, Source.PixHeight, 0, false);
-    const int32_t bytes = 3 * Source.PixWidth;
     RunSteps(
-        Steps + 1, {.Ms = Ms},
+        Steps + 1, {.Ms = Ms}, [](int32_t) {},
         [&](int32_t j) {
-            const int32_t t = FadeRamp[Steps][j];
-            for (int32_t y = 0; y < Source.PixHeight; ++y) FadeBytes(work->Row(y), Source.Row(y), bytes, t);
+            ShowRows(Target, X, Y, Source.PixWidth, Source.PixHeight, Control,
+                     [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                         FadeBytes(to, Source.Row(row) + offset, count, FadeRamp[Steps][j]);
+                     });
         },
-        [&](int32_t) { Target.PutBitmap(X, Y, *work, dmNormal, Control); },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     Delay(Ms, true);
     Target.PutBitmap(X, Y, Source, dmNormal, Control);
@@ -61,10 +77,9 @@ bool CrossFade(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, i
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
     const std::unique_ptr<TBitmapX> old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
-    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Source.PixWidth, Source.PixHeight, 0, false);
     RunSteps(
-        Steps + 1, {.Ms = Ms}, [&](int32_t j) { Cross(*work, *old, Source, FadeRamp[Steps][j]); },
-        [&](int32_t) { Target.PutBitmap(X, Y, *work, dmNormal, Control); },
+        Steps + 1, {.Ms = Ms}, [](int32_t) {},
+        [&](int32_t j) { ShowCrossed(Target, X, Y, *old, Source, FadeRamp[Steps][j], Control); },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     Delay(Ms, true);
     Target.PutBitmap(X, Y, Source, dmNormal, Control);
@@ -77,13 +92,11 @@ bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
     const int64_t n = int64_t(Percent) * 31 / 100;
     if (n >= 31) return CrossFade(Target, X, Y, Source, Percent, Ms, Control);
     if (NoTransitions()) Ms = 0;
-    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Source.PixWidth, Source.PixHeight, 0, false);
     const std::unique_ptr<TBitmapX> old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
         if (SkipOdd && i % 2 != 0 && i != n) continue;
         const int32_t slot = StartTimer(Ms);
-        Cross(*work, *old, Source, i);
-        Target.PutBitmap(X, Y, *work, dmNormal, Control);
+        ShowCrossed(Target, X, Y, *old, Source, i, Control);
         WaitTimer(slot, Control != nullptr);
     }
     return EndEffectSkip();
@@ -95,17 +108,17 @@ bool PatternDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sou
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
     if (NoTransitions()) Ms = 0;
     const int32_t W = Source.PixWidth;
-    const std::unique_ptr<TBitmapX> work = SaveArea(Target, X, Y, W, Source.PixHeight);
     const bool fine = Steps >= 9;
+    // Each frame switches its pixels of the area over to the source, in place.
     RunSteps(
-        fine ? 16 : 8, {.Ms = Ms},
+        fine ? 16 : 8, {.Ms = Ms}, [](int32_t) {},
         [&](int32_t k) {
-            for (int32_t y = 0; y < Source.PixHeight; ++y) {
-                const auto& mask = fine ? DissolveOrder16[size_t(k)][size_t(y & 3)] : DissolveOrder8[size_t(k)][size_t(y & 3)];
-                PatternPixels(work->Row(y), Source.Row(y), W, W & 3, mask);
-            }
+            ShowRows(Target, X, Y, W, Source.PixHeight, Control,
+                     [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                         const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
+                         PatternPixels(to, Source.Row(row) + offset, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
+                     });
         },
-        [&](int32_t) { Target.PutBitmap(X, Y, *work, dmNormal, Control); },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }

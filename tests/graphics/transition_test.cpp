@@ -275,3 +275,27 @@ TEST_F(TransitionTest, NoTransitionsRunsFramesBackToBackButNotStretches) {
     StretchFromLeft(*Target, X, Y, *Source, 16, 50, &control);
     EXPECT_EQ(Now(), 3u * 51);
 }
+
+TEST_F(TransitionTest, PatternDissolveKeepsItsPhaseWhenTheAreaIsCut) {
+    // The area starts 3 columns left of the target: area column c = x + 3 uses cell column
+    // (13 + c) mod 4, and row y cell row y mod 4.
+    const int frame8[4][4] = {{0, 5, 2, 5}, {3, 6, 1, 4}, {6, 3, 4, 1}, {7, 0, 7, 2}};
+    auto target = Filled(20, 8, Old);
+    auto source = Pattern(13, 8);
+    struct TFrames : TControl {
+        TBitmapX& Watch;
+        std::vector<std::unique_ptr<TBitmapX>> Shots;
+        explicit TFrames(TBitmapX& W) : Watch(W) {}
+        void Repaint() override { Shots.push_back(Watch.CopyToNew(Watch.BoundsRect)); }
+    } frames(*target);
+    PatternDissolve(*target, -3, 0, *source, 8, 0, &frames);
+    ASSERT_EQ(frames.Shots.size(), 8u);
+    for (int k = 0; k < 8; ++k)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const int c = x + 3;
+                const bool switched = c < 13 && frame8[y % 4][(13 + c) % 4] <= k;
+                const uint8_t want = switched ? source->PixelAddress(c, y)[0] : Old;
+                ASSERT_EQ(frames.Shots[size_t(k)]->PixelAddress(x, y)[0], want) << k << " " << x << " " << y;
+            }
+}
