@@ -30,7 +30,28 @@ bool DecodeMasked(const uint8_t*& P, const uint8_t* End, int32_t MaskLength, uin
     if (End - P < MaskLength) return false;
     const uint8_t* Mask = P;
     const uint8_t* Data = P + MaskLength;
-    for (int32_t i = 0; i < RowBytes; ++i) {
+    int32_t i = 0;
+    // Eight row bytes a mask byte; all zeros or all ones move them as a block.
+    for (; i + 8 <= RowBytes; i += 8) {
+        const uint8_t M = Mask[i >> 3];
+        if (M == 0) {
+            std::memcpy(Row + i, Below + i, 8);
+        } else if (M == 0xFF) {
+            if (End - Data < 8) return false;
+            std::memcpy(Row + i, Data, 8);
+            Data += 8;
+        } else {
+            for (int b = 0; b < 8; ++b) {
+                if (M & (0x80 >> b)) {
+                    if (Data == End) return false;
+                    Row[i + b] = *Data++;
+                } else {
+                    Row[i + b] = Below[i + b];
+                }
+            }
+        }
+    }
+    for (; i < RowBytes; ++i) {
         if (Mask[i >> 3] & (0x80 >> (i & 7))) {
             if (Data == End) return false;
             Row[i] = *Data++;
