@@ -205,7 +205,7 @@ TEST_F(WindowOnXvfb, MoveDragFollowsTheMouseUntilTheButtonIsReleased) {
 TEST(WaitingOnXvfb, UsesLittleCpu) {
     TXvfb Server;
     ASSERT_TRUE(Server.Running()) << Server.Error;
-    for (const char* Mode : {"idle", "wait", "input"}) EXPECT_EQ(RunProgram({IDLE_PROBE, Mode, "3", "2"}), 0) << Mode;
+    for (const char* Mode : {"idle", "wait", "input"}) EXPECT_EQ(RunProgram({IDLE_PROBE, Mode, "5", "2"}), 0) << Mode;
 }
 
 }  // namespace
