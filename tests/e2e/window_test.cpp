@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -202,10 +203,18 @@ TEST_F(WindowOnXvfb, MoveDragFollowsTheMouseUntilTheButtonIsReleased) {
 }
 
 // A waiting process sleeps: the idle loop and the waits use under 2 % of one core.
+// The audio device is left out: its own thread runs at the pace of its driver.
 TEST(WaitingOnXvfb, UsesLittleCpu) {
     TXvfb Server;
     ASSERT_TRUE(Server.Running()) << Server.Error;
+    const char* Audio = std::getenv("SDL_AUDIODRIVER");
+    const std::string Saved = Audio ? Audio : "";
+    setenv("SDL_AUDIODRIVER", "none", 1);
     for (const char* Mode : {"idle", "wait", "input"}) EXPECT_EQ(RunProgram({IDLE_PROBE, Mode, "5", "2"}), 0) << Mode;
+    if (Audio)
+        setenv("SDL_AUDIODRIVER", Saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
