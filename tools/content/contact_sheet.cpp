@@ -17,12 +17,13 @@ const TImage& Find(const std::vector<TNamedPicture>& Pictures, const std::string
     return None;
 }
 
+// Keyed pictures show their magenta; pictures with an alpha plane are laid over grey.
 TImage Opaque(const TImage& I)
 {
+    const bool Alpha = std::any_of(I.Px.begin(), I.Px.end(), [](TRgba P) { return P.A && P.A < 255; });
     TImage O = I;
     for (TRgba& P : O.Px)
-        if (!P.A)
-            P = Pal::Key;
+        P = Alpha ? Mix(Rgb(96, 96, 108), TRgba{P.R, P.G, P.B, 255}, P.A / 255.0) : P.A ? P : Pal::Key;
     return O;
 }
 

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "base/wave_entry.h"
+#include "built_archive.h"
+#include "graphics/bitmap.h"
+#include "platform/core/audio_wave.h"
+#include "stage/core/map_loader.h"
+
+namespace {
+
+int32_t Int32At(const std::vector<uint8_t>& B)
+{
+    return B.size() == 4 ? int32_t(B[0] | B[1] << 8 | B[2] << 16 | uint32_t(B[3]) << 24) : -1;
+}
+
+bool IsKey(const TBitmapX& B, int X, int Y)
+{
+    const uint8_t* P = B.Row(Y) + 3 * X;
+    return P[0] == 255 && P[1] == 0 && P[2] == 255;
+}
+
+int KeyPixels(const TBitmapX& B, int X0, int Y0, int W, int H)
+{
+    int N = 0;
+    for (int Y = Y0; Y < Y0 + H; ++Y)
+        for (int X = X0; X < X0 + W; ++X)
+            N += IsKey(B, X, Y);
+    return N;
+}
+
+} // namespace
+
+TEST(ContentManifest, TheArchiveHoldsEachEntryAsListedAndNothingElse)
+{
+    const TSAF& A = BuiltArchive();
+    ASSERT_TRUE(A.Valid()) << MIRVO_SAF_PATH;
+    const auto& Manifest = SourceManifest();
+    EXPECT_EQ(A.Count(), int32_t(Manifest.size()));
+    for (size_t I = 0; I < Manifest.size(); ++I) {
+        const TManifestEntry& E = Manifest[I];
+        SCOPED_TRACE(E.Name);
+        std::string Kind;
+        uint32_t Offset = 0, Size = 0;
+        ASSERT_EQ(A.GetEntryInfo(E.Name, Kind, Offset, Size), int32_t(I));
+        EXPECT_EQ(Kind, E.Kind);
+        std::vector<uint8_t> Bytes = EntryBytes(E.Name);
+        ASSERT_EQ(Bytes.size(), Size);
+        switch (E.Form) {
+        case TEntryForm::Picture: {
+            auto B = TBitmapX::CreateFromArchive(&A, E.Name);
+            ASSERT_EQ(B->PixWidth, E.Width);
+            ASSERT_EQ(B->PixHeight, E.Height);
+            EXPECT_EQ(B->HasAlpha, E.Picture == TPictureForm::Alpha);
+            int Keyed = KeyPixels(*B, 0, 0, B->PixWidth, B->PixHeight);
+            if (E.Picture == TPictureForm::Keyed)
+                EXPECT_GT(Keyed, 0);
+            else
+                EXPECT_EQ(Keyed, 0) << "magenta in a picture drawn without its key";
+            break;
+        }
+        case TEntryForm::Sound: {
+            PrepareWaveEntry(Bytes.data(), Bytes.size());
+            TWaveImage W;
+            std::string Error;
+            ASSERT_TRUE(ParseWaveImage(Bytes.data(), Bytes.size(), W, Error)) << Error;
+            double Seconds = double(W.SampleBytes) / W.Format.BlockAlign / W.Format.SamplesPerSec;
+            EXPECT_GT(Seconds, 0.05);
+            EXPECT_LT(Seconds, 2.0);
+            break;
+        }
+        case TEntryForm::Map: {
+            TStageMap Map;
+            TLoadedMap Loaded;
+            std::string Error;
+            ASSERT_TRUE(DecodeStageMap(Bytes, E.Name, Map, Error)) << Error;
+            EXPECT_TRUE(LoadStageMap(Map, E.Name, Loaded, Error)) << Error;
+            EXPECT_EQ(Bytes.size(), 304 + Map.Name.size());
+            break;
+        }
+        case TEntryForm::Moves:
+            ASSERT_FALSE(Bytes.empty());
+            for (uint8_t M : Bytes)
+                EXPECT_LE(M, dirPause);
+            break;
+        case TEntryForm::Int32:
+            EXPECT_EQ(Int32At(Bytes), E.Value);
+            break;
+        case TEntryForm::Bytes:
+            EXPECT_EQ(Bytes.size(), size_t(E.Value));
+            break;
+        }
+    }
+}
+
+TEST(ContentManifest, NoEntryAStageInPlayReadsIsMissing)
+{
+    std::vector<std::string> Needed = {
+        "BPARTS", "AParts",   "PlayStage", "Numeric", "Numeric2", "Numeric3", "Numeric4", "Key",  "Bomb6464",
+        "START",  "RESULT",   "FLAG",      "RENSA",   "AN915",    "STAGENUM", "A_VERSION", "VISUALMAP", "DEMOMAP",
+        "DEMOSTEP", "Move",   "GETKEY",    "clear",   "DROP",     "BOMB",     "WAVC",     "WAVD", "WAVE",
+        "WAVF",   "WAVG",     "BELL"};
+    const int32_t StageCount = Int32At(EntryBytes("STAGENUM"));
+    ASSERT_GE(StageCount, 0);
+    ASSERT_LE(StageCount, 20);
+    for (int32_t N = 0; N <= StageCount; ++N)
+        Needed.push_back(StageMapEntryName(N));
+    EXPECT_EQ(EntryBytes("VISUALMAP"), std::vector<uint8_t>(21, 0));
+    std::set<std::string> Listed;
+    for (const TManifestEntry& E : SourceManifest())
+        Listed.insert(E.Name);
+    for (const std::string& Name : Needed) {
+        EXPECT_TRUE(Listed.count(Name)) << Name << " is not in the manifest";
+        EXPECT_TRUE(BuiltArchive().EntryExists(Name)) << Name << " is not in the archive";
+    }
+}
+
+TEST(ContentPictures, BoardPartsHoldAPartForEveryCodeAndNoneForVoid)
+{
+    auto B = TBitmapX::CreateFromArchive(&BuiltArchive(), "BPARTS");
+    ASSERT_GE(B->PixWidth, 16 * 36);
+    const int Codes[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 25, 26, 27, 28, 29, 30, 31, 32, 34, 35, 36, 39, 1, 33};
+    for (int C : Codes) {
+        SCOPED_TRACE(C);
+        ASSERT_LE((C / 16 + 1) * 48, B->PixHeight);
+        EXPECT_LT(KeyPixels(*B, (C & 15) * 36, (C / 16) * 48 + 12, 36, 36), 36 * 36 / 2)
+            << "the cell's ground square is mostly transparent";
+    }
+    EXPECT_EQ(KeyPixels(*B, 0, 0, 36, 48), 36 * 48) << "void is never drawn";
+}
+
+TEST(ContentPictures, AnimationPartsHoldEveryFrameTheFrameTablesUse)
+{
+    std::set<int> Frames = {18, 99, 140, 141};
+    for (int P = 0; P < 8; ++P)
+        Frames.insert({P, 10 + P});
+    for (int P = 0; P < 10; ++P)
+        Frames.insert({20 + P, 50 + P, 60 + P, 70 + P, 80 + P, 90 + P, 120 + P % 9, 150 + P});
+    for (int P = 0; P < 5; ++P)
+        Frames.insert({100 + P, 105 + P, 65 + P});
+    for (int P = 0; P < 4; ++P)
+        Frames.insert({30 + P, 35 + P, 40 + P, 45 + P, 110 + P, 115 + P});
+    auto B = TBitmapX::CreateFromArchive(&BuiltArchive(), "AParts");
+    for (int P : Frames) {
+        SCOPED_TRACE(P);
+        ASSERT_LE((P / 10 + 1) * 48, B->PixHeight);
+        EXPECT_LT(KeyPixels(*B, (P % 10) * 36, (P / 10) * 48, 36, 48), 36 * 48) << "an empty frame";
+    }
+}
+
+TEST(ContentPictures, DigitStripsHoldFourteenGlyphsOfTheSizesTheCountersUse)
+{
+    struct {
+        const char* Name;
+        int GlyphW, GlyphH;
+    } const Strips[] = {{"Numeric", 24, 40}, {"Numeric2", 12, 16}, {"Numeric3", 20, 30}, {"Numeric4", 7, 11}};
+    for (const auto& S : Strips) {
+        SCOPED_TRACE(S.Name);
+        auto B = TBitmapX::CreateFromArchive(&BuiltArchive(), S.Name);
+        EXPECT_EQ(B->PixWidth, 14 * S.GlyphW);
+        EXPECT_EQ(B->PixHeight, S.GlyphH);
+    }
+    auto N3 = TBitmapX::CreateFromArchive(&BuiltArchive(), "Numeric3");
+    ASSERT_TRUE(N3->HasAlpha);
+    int Blank = 0, Eight = 0;
+    for (int Y = 0; Y < 30; ++Y)
+        for (int X = 0; X < 20; ++X) {
+            Blank += N3->GetAlpha(12 * 20 + X, Y);
+            Eight += N3->GetAlpha(8 * 20 + X, Y) == 255;
+        }
+    EXPECT_EQ(Blank, 0) << "the blank glyph floats nothing";
+    EXPECT_GT(Eight, 40);
+}
