@@ -1,10 +1,13 @@
 // Moves per second of the rules on a full board.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include "stage/core/map_loader.h"
 #include "stage/core/rules.h"
+#include "tools/content/stage_text.h"
 
 namespace {
 
@@ -89,5 +92,41 @@ void ChainPushes(benchmark::State& State)
     State.SetItemsProcessed(State.iterations());
 }
 BENCHMARK(ChainPushes);
+
+// Every shipped stage, the demo included, played through its recorded solution.
+void ShippedSolutions(benchmark::State& State)
+{
+    std::vector<std::pair<TLoadedMap, std::vector<uint8_t>>> Stages;
+    for (const auto& Entry : std::filesystem::directory_iterator(MIRVO_DATA_DIR "/stages")) {
+        if (Entry.path().extension() != ".txt")
+            continue;
+        const TStageSource Source = LoadStageText(Entry.path().string());
+        TLoadedMap Loaded;
+        std::string Message;
+        if (!LoadStageMap(Source.Map, Entry.path().string(), Loaded, Message))
+            throw std::runtime_error(Message);
+        Stages.emplace_back(Loaded, Source.Solution);
+    }
+    if (Stages.empty())
+        State.SkipWithError("no shipped stages");
+    int64_t Moves = 0;
+    for (auto _ : State) {
+        for (const auto& [Map, Solution] : Stages) {
+            TStageRules S;
+            S.PlayMode = pmReplay;
+            S.PlaceMap(Map);
+            S.BeginPlay();
+            for (uint8_t Move : Solution)
+                if (Move != dirPause && S.Move(TDirection(Move)).Outcome == moBlocked)
+                    break;
+            if (!S.Cleared)
+                State.SkipWithError("a shipped solution does not clear its stage");
+            Moves += int64_t(Solution.size());
+        }
+    }
+    State.counters["stages"] = double(Stages.size());
+    State.SetItemsProcessed(Moves);
+}
+BENCHMARK(ShippedSolutions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -257,7 +257,9 @@ void TStageRules::AddPoints(int32_t Points)
 
 bool TStageRules::CheckMatch(int32_t X, int32_t Y, TExplosion& Out)
 {
-    BlastGrid.fill(0);
+    if (!FBlastGridClear)
+        BlastGrid.fill(0);
+    FBlastGridClear = true;
     const TBoard& Live = Board[blLive];
     const uint8_t Code = Live[CellIndex(X, Y)];
     if (!IsPiece(Code))
@@ -287,6 +289,7 @@ bool TStageRules::CheckMatch(int32_t X, int32_t Y, TExplosion& Out)
     }
     if (Count == 0)
         return false;
+    FBlastGridClear = false;
     Explode(Marked, Count, Out);
     return true;
 }

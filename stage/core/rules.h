@@ -125,4 +125,6 @@ private:
     // Marked: the cells the match marked, in the order it marked them.
     void Explode(std::array<int16_t, BoardCells>& Marked, int Count, TExplosion& Out);
     void AddPoints(int32_t Points);
+
+    bool FBlastGridClear = true;  // BlastGrid holds no wave since it was last cleared
 };
