@@ -220,26 +220,25 @@ TImage AnimPartsSheet()
 
 TImage BurstSheet()
 {
+    const double Strength[10] = {0.95, 1.0, 1.0, 0.9, 0.75, 0.6, 0.45, 0.3, 0.18, 0.08};
     TImage Sheet(640, 64, Rgb(0, 0, 0));
     for (int K = 0; K < 10; ++K) {
-        double Grow = std::min(1.0, (K + 1) / 5.0);
-        double R = 10 + 20 * Grow;
-        double Fade = K < 4 ? 1.0 : 1.0 - (K - 3) / 7.0;
+        const double R = 9 + 2.2 * K;
         for (int Y = 0; Y < 64; ++Y)
             for (int X = 0; X < 64; ++X) {
                 double DX = X + 0.5 - 32, DY = Y + 0.5 - 32;
-                double D = std::hypot(DX, DY);
                 double A = std::atan2(DY, DX);
-                double Edge = R * (0.85 + 0.15 * std::sin(A * 7 + K) + 0.1 * (Noise(int(A * 10), K, 5) - 0.5));
-                if (D > Edge)
+                double Edge = R * (0.88 + 0.08 * std::sin(A * 5 + K * 1.3) + 0.05 * std::sin(A * 11 - K));
+                double T = std::hypot(DX, DY) / Edge;
+                if (T >= 1.0)
                     continue;
-                double T = D / Edge;
-                double Core = K < 3 ? 1.0 - T : (T - 0.35 * Grow) * 1.6;
-                Core = std::clamp(1.0 - std::fabs(Core - 0.2), 0.0, 1.0);
-                double Heat = std::clamp(Core * Fade * (0.85 + 0.3 * Noise(X, Y, K)), 0.0, 1.0);
-                TRgba C = Heat > 0.66 ? Mix(Rgb(255, 170, 60), Rgb(255, 250, 210), (Heat - 0.66) * 3)
-                          : Heat > 0.33 ? Mix(Rgb(170, 40, 10), Rgb(255, 170, 60), (Heat - 0.33) * 3)
-                                        : Mix(Rgb(0, 0, 0), Rgb(170, 40, 10), Heat * 3);
+                // hot core, then a ring that moves out and cools as the burst ages
+                double Ring = std::exp(-std::pow((T - std::min(0.75, 0.1 * K)) / 0.35, 2));
+                double Heat = Strength[K] * Ring * (1.0 - T * T) * (0.85 + 0.3 * Noise(X, Y, K));
+                Heat = std::clamp(Heat, 0.0, 1.0);
+                TRgba C = Heat > 0.66 ? Mix(Rgb(255, 170, 60), Rgb(255, 245, 200), (Heat - 0.66) * 3)
+                          : Heat > 0.33 ? Mix(Rgb(160, 40, 10), Rgb(255, 170, 60), (Heat - 0.33) * 3)
+                                        : Mix(Rgb(0, 0, 0), Rgb(160, 40, 10), Heat * 3);
                 Sheet.At(K * 64 + X, Y) = C;
             }
     }

@@ -45,6 +45,45 @@ void Number(TImage& Screen, const TImage& Strip, int X, int Y, int Digits, int V
         Screen.Over(Strip.Crop((Text[I] - '0') * W, 0, W, Strip.H), X + int(I) * W, Y);
 }
 
+TImage Frame(const TImage& Sheet, int P)
+{
+    return Sheet.Crop((P % 10) * 36, (P / 10) * 48, 36, 48);
+}
+
+TImage Part(const TImage& Sheet, int Code)
+{
+    return Sheet.Crop((Code & 15) * 36, (Code / 16) * 48, 36, 48);
+}
+
+// Adds Src onto I at (X, Y), saturating, as the explosion bursts are drawn.
+void AddOnto(TImage& I, const TImage& Src, int X, int Y)
+{
+    for (int J = 0; J < Src.H; ++J)
+        for (int K = 0; K < Src.W; ++K)
+            if (I.Inside(X + K, Y + J) && Src.At(K, J).A) {
+                TRgba& D = I.At(X + K, Y + J);
+                D = Rgb(std::min(255, D.R + Src.At(K, J).R), std::min(255, D.G + Src.At(K, J).G),
+                        std::min(255, D.B + Src.At(K, J).B));
+            }
+}
+
+// One animation as the board shows it: each frame over the cell's own part, in a
+// 64 x 64 box, with the explosion bursts added when Bursts.
+TImage Filmstrip(const std::vector<TNamedPicture>& Pictures, const std::vector<int>& Frames, int Under, bool Bursts)
+{
+    const TImage &Parts = Find(Pictures, "BPARTS"), &Anim = Find(Pictures, "AParts"), &Bomb = Find(Pictures, "Bomb6464");
+    TImage Strip(int(Frames.size()) * 66, 64, Rgb(0, 0, 0));
+    for (size_t I = 0; I < Frames.size(); ++I) {
+        int X = int(I) * 66 + 14, Y = 14;
+        Strip.Over(Part(Parts, 8), X, Y - 36);
+        Strip.Over(Part(Parts, Under), X, Y);
+        Strip.Over(Frame(Anim, Frames[I]), X, Y);
+        if (Bursts && I < 10)
+            AddOnto(Strip, Bomb.Crop(int(I) * 64, 0, 64, 64), X - 14, Y - 14);
+    }
+    return Strip;
+}
+
 } // namespace
 
 TImage PlayScreen(const TStageMap& Map, const std::vector<TNamedPicture>& Pictures)
@@ -98,6 +137,23 @@ TImage ContactSheet(const std::vector<TNamedPicture>& Pictures, const TImage& Sc
         RowH = std::max(RowH, Img.H + Label);
     };
     Place("play screen (preview of DEMOMAP)", Screen);
+    const struct {
+        const char* Caption;
+        std::vector<int> Frames;
+        int Under;
+        bool Bursts;
+    } Films[] = {
+        {"walk down, up, right, left", {0, 1, 115, 2, 3, 116, 4, 5, 117, 6, 7, 118}, 4, false},
+        {"push down, up, right, left; pushed pieces and bomb", {10, 11, 12, 13, 14, 15, 16, 17, 105, 106, 107, 108, 109, 18}, 4, false},
+        {"a piece blown up (with the bursts)", {65, 65, 66, 67, 68, 69, 30, 31, 32, 33}, 4, true},
+        {"a bomb blown up", {90, 90, 91, 92, 93, 94, 110, 111, 112, 113}, 4, true},
+        {"breakable wall, key block, hidden exit", {50, 52, 54, 111, 60, 62, 64, 46, 55, 57, 59, 36, 41}, 4, false},
+        {"hard block, block, hole block", {150, 152, 154, 155, 156, 158, 31, 120, 122, 124, 126, 128}, 4, false},
+        {"exit opening; stage clear; into the exit", {95, 96, 97, 98, 99, 20, 21, 22, 23, 28, 29, 100, 102, 104}, 3, false},
+        {"falling in, landing; waiting", {20, 21, 22, 23, 24, 25, 26, 27, 28, 140, 141}, 4, false},
+    };
+    for (const auto& F : Films)
+        Place(F.Caption, Filmstrip(Pictures, F.Frames, F.Under, F.Bursts));
     for (const TNamedPicture& P : Pictures) {
         int S = P.Img.W <= 600 && P.Img.H <= 400 ? 2 : 1;
         Place(P.Name + " " + std::to_string(P.Img.W) + "x" + std::to_string(P.Img.H) + (S > 1 ? " (x2)" : ""),
