@@ -272,6 +272,8 @@ void DrawExitPad(TPainter& C, double Open)
             C.Rect(17.4, 30, 18.6, 33, Solid(Pal::Outline));
         }
     } else {
+        C.Polyline({{12.5, 25}, {18, 31}, {23.5, 25}}, 2.6, Solid(Rgb(255, 255, 255)));
+        C.Polyline({{12.5, 31}, {18, 37}, {23.5, 31}}, 2.6, Solid(Rgb(255, 255, 255)));
         for (int I = 0; I < 3; ++I) {
             double X = 11 + I * 7;
             C.Line(X, 12 - I % 2 * 3, X, 17 - I % 2 * 3, 1.2, Solid(Rgb(200, 255, 240)));
