@@ -36,13 +36,23 @@ TImage Scaled(const TImage& I, int S)
     return O;
 }
 
-void Number(TImage& Screen, const TImage& Strip, int X, int Y, int Digits, int Value)
+// A number as the digit strips print it: glyph 12 is the blank of unpadded numbers.
+void Number(TImage& Screen, const TImage& Strip, int X, int Y, int Digits, int Value, bool ZeroPad = true)
 {
     int W = Strip.W / 14;
     std::string Text = std::to_string(Value);
-    Text = std::string(std::max(0, Digits - int(Text.size())), '0') + Text;
+    Text = std::string(std::max(0, Digits - int(Text.size())), ZeroPad ? '0' : ' ') + Text;
+    for (size_t I = 0; I < Text.size(); ++I) {
+        int Glyph = Text[I] == ' ' ? 12 : Text[I] - '0';
+        Screen.Over(Strip.Crop(Glyph * W, 0, W, Strip.H), X + int(I) * W, Y);
+    }
+}
+
+void Banner(TImage& Screen, const TImage& Font, const std::string& Text, int Y)
+{
+    int X = (640 - 9 * int(Text.size() - 1)) / 2;
     for (size_t I = 0; I < Text.size(); ++I)
-        Screen.Over(Strip.Crop((Text[I] - '0') * W, 0, W, Strip.H), X + int(I) * W, Y);
+        Screen.Over(Font.Crop((Text[I] - 32) * 9, 0, 9, 15), X + int(I) * 9, Y);
 }
 
 TImage Frame(const TImage& Sheet, int P)
@@ -115,9 +125,35 @@ TImage PlayScreen(const TStageMap& Map, const std::vector<TNamedPicture>& Pictur
     return Screen;
 }
 
+namespace {
+
+TImage StartScreen(const std::vector<TNamedPicture>& Pictures)
+{
+    TImage Screen(640, 480, Rgb(0, 0, 0));
+    Screen.Over(Find(Pictures, "START"), 230, 170);
+    Number(Screen, Find(Pictures, "Numeric"), 286, 220, 3, 7, false);
+    Banner(Screen, Find(Pictures, "AN915"), "Stage constructor is Mirvo team.", 360);
+    return Screen;
+}
+
+TImage ResultScreen(const std::vector<TNamedPicture>& Pictures)
+{
+    TImage Screen(640, 480, Rgb(0, 0, 0));
+    const TImage& N = Find(Pictures, "Numeric");
+    Screen.Put(Find(Pictures, "RESULT"), 160, 35);
+    Number(Screen, N, 330, 80, 3, 7, false);
+    Number(Screen, N, 224, 225, 8, 36);
+    Number(Screen, N, 224, 315, 8, 2453);
+    Screen.Put(Find(Pictures, "FLAG"), 180, 315);
+    Number(Screen, N, 224, 410, 8, 18250);
+    return Screen;
+}
+
+} // namespace
+
 TImage ContactSheet(const std::vector<TNamedPicture>& Pictures, const TImage& Screen)
 {
-    constexpr int Width = 1240, Pad = 12, Label = 18;
+    constexpr int Width = 1320, Pad = 12, Label = 18;
     const TRgba Back = Rgb(48, 50, 60), Text = Rgb(230, 232, 240);
     struct TPlaced {
         std::string Caption;
@@ -137,6 +173,8 @@ TImage ContactSheet(const std::vector<TNamedPicture>& Pictures, const TImage& Sc
         RowH = std::max(RowH, Img.H + Label);
     };
     Place("play screen (preview of DEMOMAP)", Screen);
+    Place("stage start", StartScreen(Pictures));
+    Place("result of a perfect clear", ResultScreen(Pictures));
     const struct {
         const char* Caption;
         std::vector<int> Frames;
