@@ -40,7 +40,7 @@ bool TReplayRecorder::Create(const std::string& MapFileName, std::string& Messag
     Drop();
     std::string Error;
     FFile = CreateUniqueFile(FolderOf(MapFileName), "PQ", FTempName, Error);
-    FWriteFailed = false;
+    FWriteError.clear();
     if (FFile >= 0)
         return true;
     FTempName.clear();
@@ -52,8 +52,8 @@ void TReplayRecorder::RecordStep(int32_t Index, uint8_t Dir)
 {
     if (FFile < 0 || Index < 0)
         return;
-    if (!WriteAt(FFile, &Dir, 1, Index))
-        FWriteFailed = true;
+    if (FWriteError.empty() && !WriteAt(FFile, &Dir, 1, Index))
+        FWriteError = std::strerror(errno);
 }
 
 void TReplayRecorder::Close()
@@ -83,16 +83,19 @@ bool TReplayRecorder::Finish(int32_t Length, int32_t Steps, int32_t Score, const
     PutInt32LE(Trailer, -1);
     PutInt32LE(Trailer, Steps);
     PutInt32LE(Trailer, Score);
-    const bool Written = !FWriteFailed && WriteAt(FFile, Trailer.data(), Trailer.size(), Length) && fsync(FFile) == 0;
-    const std::string Reason = std::strerror(errno);
+    if (FWriteError.empty() && !(WriteAt(FFile, Trailer.data(), Trailer.size(), Length) && fsync(FFile) == 0))
+        FWriteError = std::strerror(errno);
     Close();
     const std::string Target = ReplayFileName(MapFileName);
-    if (Written && rename(FTempName.c_str(), Target.c_str()) == 0) {
-        FTempName.clear();
-        return true;
+    if (FWriteError.empty()) {
+        if (rename(FTempName.c_str(), Target.c_str()) == 0) {
+            FTempName.clear();
+            return true;
+        }
+        FWriteError = std::strerror(errno);
     }
     Message = "リプレイファイル " + Target + " を保存できませんでした。\r記録は " + FTempName + " に残っています。\r" +
-              (Written ? std::string(std::strerror(errno)) : Reason);
+              FWriteError;
     return false;
 }
 

@@ -45,7 +45,7 @@ private:
     void Close();
 
     int FFile = -1;
-    bool FWriteFailed = false;
+    std::string FWriteError;  // why a step could not be written, empty while all went well
     std::string FTempName;
 };
 
