@@ -109,7 +109,7 @@ TImage Sinking(int K)
     int Drop = 5 * (K + 1);
     for (int Y = 0; Y + Drop < 41; ++Y)
         for (int X = 0; X < 36; ++X)
-            if (Body.At(X, Y).A)
+            if (Body.At(X, Y).A && (Y + Drop < 19 || (X >= 8 && X < 28)))
                 Out.At(X, Y + Drop) = Body.At(X, Y);
     return Out;
 }
