@@ -9,7 +9,7 @@
 #include "base/timers.h"
 #include "base/waits.h"
 #include "base/wave_sound.h"
-#include "game/mouse_state.h"
+#include "stage/game_mode.h"
 #include "graphics/canvas.h"
 #include "graphics/transition.h"
 #include "platform/core/application.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "platform/core/geometry.h"
+#include "platform/core/input_event.h"
 #include "stage/core/cell_codes.h"
 
 // What the game is doing; the main form's handlers, its idle loop and the stage
@@ -17,9 +18,7 @@ constexpr uint32_t WM_STARTSTAGE = 0xBD1;  // wParam: the stage to start
 constexpr int32_t StageFromFile = 9999;
 constexpr int32_t StageDemo = 10000;
 
-// The last mouse event on the main form, in client pixels, and its shift state;
-// written only by the form's mouse handlers.
-constexpr uint32_t ssLeft = 0x100;
-constexpr uint32_t ssRight = 0x10000;
+// The last mouse event on the main form, in client pixels, and its shift state
+// (the platform's ssLeft 8 and ssRight 16); written only by the form's mouse handlers.
 extern TPoint MousePos;
 extern uint32_t MouseShift;

@@ -5,7 +5,7 @@
 #include "base/poll_keys.h"
 #include "base/startup.h"
 #include "game/btn_menu.h"
-#include "game/mouse_state.h"
+#include "stage/game_mode.h"
 #include "graphics/bitmap.h"
 #include "platform/core/application.h"
 #include "platform/core/window.h"
