@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "base/file_routines.h"
 #include "stage/core/le_bytes.h"
-#include "stage/core/safe_file.h"
+#include "platform/core/safe_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "stage/core/map_source.h"
 #include "base/file_routines.h"
-#include "stage/core/safe_file.h"
+#include "platform/core/safe_file.h"
 
 namespace {
 

@@ -4,26 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include "base/file_routines.h"
+#include "platform/core/safe_file.h"
 #include "stage/core/le_bytes.h"
-#include "stage/core/safe_file.h"
-
-namespace {
-
-bool WriteAt(int File, const uint8_t* Bytes, size_t Count, int64_t Offset)
-{
-    size_t Done = 0;
-    while (Done < Count) {
-        const ssize_t N = pwrite(File, Bytes + Done, Count - Done, off_t(Offset + int64_t(Done)));
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            return false;
-        Done += size_t(N);
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string ReplayFileName(const std::string& MapFileName)
 {
@@ -52,7 +34,7 @@ void TReplayRecorder::RecordStep(int32_t Index, uint8_t Dir)
 {
     if (FFile < 0 || Index < 0)
         return;
-    if (FWriteError.empty() && !WriteAt(FFile, &Dir, 1, Index))
+    if (FWriteError.empty() && !WriteAt(FFile, {&Dir, 1}, Index))
         FWriteError = std::strerror(errno);
 }
 
@@ -83,7 +65,7 @@ bool TReplayRecorder::Finish(int32_t Length, int32_t Steps, int32_t Score, const
     PutInt32LE(Trailer, -1);
     PutInt32LE(Trailer, Steps);
     PutInt32LE(Trailer, Score);
-    if (FWriteError.empty() && !(WriteAt(FFile, Trailer.data(), Trailer.size(), Length) && fsync(FFile) == 0))
+    if (FWriteError.empty() && !(WriteAt(FFile, Trailer, Length) && fsync(FFile) == 0))
         FWriteError = std::strerror(errno);
     Close();
     const std::string Target = ReplayFileName(MapFileName);

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 #include "base/file_routines.h"
 #include "graphics/picture_readers.h"
+#include "platform/core/safe_file.h"
 #include "tools/packedimage/packed_encoder.h"
 
 int main(int argc, char** argv) {
@@ -32,13 +32,8 @@ int main(int argc, char** argv) {
         TBitmapX Picture;
         ReadPng(Png, Picture, Alpha);
         const std::vector<uint8_t> Packed = EncodePacked(Picture, Alpha);
-        const std::string Temp = Output + ".tmp";
-        {
-            std::ofstream File(Temp, std::ios::binary | std::ios::trunc);
-            File.write(reinterpret_cast<const char*>(Packed.data()), std::streamsize(Packed.size()));
-            if (!File.flush()) throw std::runtime_error("cannot write " + Temp);
-        }
-        if (std::rename(Temp.c_str(), Output.c_str()) != 0) throw std::runtime_error("cannot write " + Output);
+        std::string Error;
+        if (!ReplaceFileContents(Output, Packed, Error)) throw std::runtime_error("cannot write " + Error);
     } catch (const std::exception& E) {
         std::fprintf(stderr, "packimage: %s: %s\n", Input.c_str(), E.what());
         return 1;

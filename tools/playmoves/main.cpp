@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "platform/core/safe_file.h"
 #include "stage/core/map_loader.h"
 #include "stage/core/replay_file.h"
 #include "stage/core/rules.h"
-#include "stage/core/safe_file.h"
 
 namespace {
 

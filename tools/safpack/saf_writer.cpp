@@ -1,16 +1,12 @@
 #include "tools/safpack/saf_writer.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "base/archive.h"
 #include "base/wave_entry.h"
 #include "platform/core/audio_wave.h"
+#include "platform/core/safe_file.h"
 
 namespace {
 
@@ -76,26 +72,8 @@ std::vector<uint8_t> BuildSafImage(const std::vector<TSafSource>& Entries)
 
 void WriteSafFile(const std::string& Path, const std::vector<TSafSource>& Entries)
 {
-    std::vector<uint8_t> Image = BuildSafImage(Entries);
-    std::string Temp = Path + ".XXXXXX";
-    int Fd = mkstemp(Temp.data());
-    if (Fd < 0)
-        throw std::runtime_error("cannot create a file beside " + Path + ": " + std::strerror(errno));
-    size_t Done = 0;
-    while (Done < Image.size()) {
-        ssize_t N = write(Fd, Image.data() + Done, Image.size() - Done);
-        if (N < 0 && errno == EINTR)
-            continue;
-        if (N <= 0)
-            break;
-        Done += size_t(N);
-    }
-    bool Ok = Done == Image.size() && fchmod(Fd, 0644) == 0 && fsync(Fd) == 0;
-    int Error = errno;
-    Ok = close(Fd) == 0 && Ok;
-    if (!Ok || std::rename(Temp.c_str(), Path.c_str()) != 0) {
-        Error = Ok ? errno : Error;
-        unlink(Temp.c_str());
-        throw std::runtime_error("cannot write " + Path + ": " + std::strerror(Error));
-    }
+    const std::vector<uint8_t> Image = BuildSafImage(Entries);
+    std::string Error;
+    if (!ReplaceFileContents(Path, Image, Error))
+        throw std::runtime_error("cannot write " + Path + ": " + Error);
 }

@@ -11,6 +11,10 @@ bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> B
 // Reads a whole plain file of at most MaxSize bytes.
 bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error);
 
+// Writes all of Bytes at Offset of an open file, going on after short writes and
+// interrupted calls. False with errno set when the file takes no more.
+bool WriteAt(int Fd, std::span<const uint8_t> Bytes, int64_t Offset);
+
 // Creates a new empty file named Prefix, a unique part and ".TMP" in Folder, open
 // for reading and writing. Returns its descriptor, or -1 with Error set.
 int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error);

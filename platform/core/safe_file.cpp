@@ -1,4 +1,4 @@
-#include "stage/core/safe_file.h"
+#include "platform/core/safe_file.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,21 +11,25 @@ namespace {
 
 std::string Reason(const std::string& FileName) { return FileName + ": " + std::strerror(errno); }
 
-bool WriteAll(int Fd, std::span<const uint8_t> Bytes)
+}  // namespace
+
+bool WriteAt(int Fd, std::span<const uint8_t> Bytes, int64_t Offset)
 {
     size_t Done = 0;
     while (Done < Bytes.size()) {
-        const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+        const ssize_t N = pwrite(Fd, Bytes.data() + Done, Bytes.size() - Done, off_t(Offset + int64_t(Done)));
         if (N < 0 && errno == EINTR)
             continue;
-        if (N <= 0)
+        if (N < 0)
             return false;
+        if (N == 0) {
+            errno = EIO;
+            return false;
+        }
         Done += size_t(N);
     }
     return true;
 }
-
-}  // namespace
 
 std::string FolderOf(const std::string& FileName)
 {
@@ -61,7 +65,7 @@ bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> B
     const int Fd = CreateUniqueFile(FolderOf(FileName), "~", TempName, Error);
     if (Fd < 0)
         return false;
-    bool Written = WriteAll(Fd, Bytes) && fsync(Fd) == 0;
+    bool Written = WriteAt(Fd, Bytes, 0) && fsync(Fd) == 0;
     if (!Written)
         Error = Reason(TempName);
     if (close(Fd) != 0 && Written) {
