@@ -22,19 +22,19 @@ void PutU32(TBytes& B, size_t At, uint32_t V) {
 // A packed file: header, the stored rows, then an optional alpha block of Count and Packed bytes.
 TBytes File(const char* Magic, int32_t W, int32_t H, int32_t MaskLength, const TBytes& Rows,
             const TBytes* Alpha = nullptr, uint32_t AlphaCount = 0, uint32_t AlphaPackedSize = 0) {
-    TBytes B(32, 0);
+    const size_t AlphaAt = 32 + Rows.size();
+    TBytes B(AlphaAt + (Alpha ? 4 + Alpha->size() : 0), 0);
     std::memcpy(B.data(), Magic, 4);
     PutU32(B, 12, 32);
     PutU32(B, 20, uint32_t(W));
     PutU32(B, 24, uint32_t(H));
     PutU32(B, 28, uint32_t(MaskLength));
-    B.insert(B.end(), Rows.begin(), Rows.end());
+    std::copy(Rows.begin(), Rows.end(), B.begin() + 32);
     if (Alpha) {
-        PutU32(B, 4, uint32_t(B.size()));
+        PutU32(B, 4, uint32_t(AlphaAt));
         PutU32(B, 8, AlphaPackedSize);
-        B.resize(B.size() + 4);
-        PutU32(B, B.size() - 4, AlphaCount);
-        B.insert(B.end(), Alpha->begin(), Alpha->end());
+        PutU32(B, AlphaAt, AlphaCount);
+        std::copy(Alpha->begin(), Alpha->end(), B.begin() + std::ptrdiff_t(AlphaAt + 4));
     }
     return B;
 }

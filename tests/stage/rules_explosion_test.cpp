@@ -53,6 +53,8 @@ const BlastCase BlastCases[] = {
      {"#######", "#.@B1.#", "#..1..#", "#######"}, 0, 0, 0},
 };
 
+void PrintTo(const BlastCase& C, std::ostream* Os) { *Os << C.Name; }
+
 class BlastTable : public testing::TestWithParam<BlastCase> {};
 
 TEST_P(BlastTable, EndsAsDrawn)

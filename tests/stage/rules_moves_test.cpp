@@ -47,6 +47,8 @@ const MoveCase MoveCases[] = {
     {"KeyThenGoal", {"######", "#@KE.#", "######"}, "RR", {"######", "#..@.#", "######"}, moGoal, 2},
 };
 
+void PrintTo(const MoveCase& C, std::ostream* Os) { *Os << C.Name; }
+
 class MoveTable : public testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveTable, EndsAsDrawn)
