@@ -13,6 +13,7 @@
 #include "tools/content/manifest.h"
 #include "tools/content/palette.h"
 #include "tools/content/play_pictures.h"
+#include "tools/content/shell_pictures.h"
 #include "tools/content/sounds.h"
 #include "tools/content/stage_text.h"
 #include "tools/packedimage/packed_encoder.h"
@@ -94,8 +95,11 @@ TContent BuildContent(const std::string& DataDir)
         ++StageCount;
     if (StageCount < 0)
         throw std::runtime_error("no stage under " + DataDir + "/stages");
-    for (int32_t N = 0; N <= StageCount; ++N)
-        Add({StageMapEntryName(N), "", EncodeStageMap(LoadStageText(StagePath(DataDir, StageMapEntryName(N))).Map)});
+    std::vector<TStageMap> Stages;
+    for (int32_t N = 0; N <= StageCount; ++N) {
+        Stages.push_back(LoadStageText(StagePath(DataDir, StageMapEntryName(N))).Map);
+        Add({StageMapEntryName(N), "", EncodeStageMap(Stages.back())});
+    }
     TStageSource Demo = LoadStageText(StagePath(DataDir, "DEMOMAP"));
     Add({"DEMOMAP", "", EncodeStageMap(Demo.Map)});
     Add({"DEMOSTEP", "", Demo.Solution});
@@ -103,6 +107,9 @@ TContent BuildContent(const std::string& DataDir)
     Add({"VISUALMAP", "", std::vector<uint8_t>(MaxStages, 0)});
 
     std::vector<TNamedPicture> Pics = Pictures();
+    for (TNamedPicture& P : ShellPictures(Stages, Pics))
+        Pics.push_back(std::move(P));
+    Add(StaffText());
     for (TSound& S : PlaySounds())
         Add({S.Name, "", std::move(S.Wave)});
 

@@ -1,5 +1,6 @@
 #include "tools/content/manifest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -67,7 +68,32 @@ std::vector<TManifestEntry> LoadManifest(const std::string& Path)
     std::ifstream F(Path, std::ios::binary);
     if (!F)
         throw std::runtime_error("cannot read " + Path);
-    std::ostringstream Text;
-    Text << F.rdbuf();
-    return ParseManifest(Text.str(), Path);
+    // "include FILE" lines (FILE beside this one) list their entries at that place.
+    const std::string Folder = Path.substr(0, Path.find_last_of('/') + 1);
+    std::vector<TManifestEntry> Out;
+    std::string Segment, L;
+    auto Flush = [&] {
+        for (TManifestEntry& E : ParseManifest(Segment, Path))
+            Out.push_back(std::move(E));
+        // Blank lines keep the line numbers of the rest right.
+        Segment.assign(size_t(std::count(Segment.begin(), Segment.end(), '\n')), '\n');
+    };
+    while (std::getline(F, L)) {
+        std::istringstream W(L);
+        std::string First, File;
+        if (W >> First && First == "include" && W >> File) {
+            Flush();
+            for (TManifestEntry& E : LoadManifest(Folder + File))
+                Out.push_back(std::move(E));
+            Segment += "\n";
+        } else {
+            Segment += L + "\n";
+        }
+    }
+    Flush();
+    std::set<std::string> Seen;
+    for (const TManifestEntry& E : Out)
+        if (!Seen.insert(E.Name).second)
+            throw std::runtime_error(Path + ": entry " + E.Name + " listed twice");
+    return Out;
 }

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include "game/game_resources.h"
+#include "graphics/bitmap.h"
+#include "platform/core/audio_wave.h"
+#include "platform/core/cursor_image.h"
+#include "platform/core/resources.h"
+
+namespace {
+
+TEST(GameResources, CursorsSoundsAndFontsAreThereAndReadable) {
+    RegisterGameResources();
+    for (const char* Name : {"CURSOR1", "CURSOR2", "CURSOR3", "RC", "LC", "UC", "DC"}) {
+        SCOPED_TRACE(Name);
+        std::string Error;
+        const auto Image = DecodeCursor(FindResource("CURSOR", Name), &Error);
+        ASSERT_TRUE(Image) << Error;
+        EXPECT_EQ(Image->Width, 32);
+        size_t Opaque = 0;
+        for (uint32_t P : Image->Pixels) Opaque += (P >> 24) == 255;
+        EXPECT_GT(Opaque, 40u);
+        EXPECT_LT(Opaque, 32u * 32u / 2);
+    }
+    for (const char* Name : {"CLICK", "CANCEL", "NONOWAV"}) {
+        SCOPED_TRACE(Name);
+        const auto Bytes = FindResource("WAVE", Name);
+        TWaveImage W;
+        std::string Error;
+        ASSERT_TRUE(ParseWaveImage(Bytes.data(), Bytes.size(), W, Error)) << Error;
+        EXPECT_GT(W.SampleBytes, 0u);
+    }
+    for (const char* Name : {"MANW9E", "MANG9E"}) {
+        SCOPED_TRACE(Name);
+        const auto Font = TBitmapX::CreateFromResource(Name, "RKBMP");
+        EXPECT_EQ(Font->PixWidth, 95 * 9);
+        EXPECT_EQ(Font->PixHeight, 16);
+        // The glyph of "A" has ink and keyed background.
+        int Ink = 0, Key = 0;
+        for (int32_t Y = 0; Y < 16; ++Y)
+            for (int32_t X = 33 * 9; X < 34 * 9; ++X) {
+                const uint8_t* P = Font->PixelAddress(X, Y);
+                (P[0] == 255 && P[1] == 0 && P[2] == 255 ? Key : Ink)++;
+            }
+        EXPECT_GT(Ink, 20);
+        EXPECT_GT(Key, 40);
+    }
+}
+
+} // namespace
