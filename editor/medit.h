@@ -1,0 +1,146 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include "editor/editor_host.h"
+#include "editor/test_play.h"
+#include "graphics/bitmap.h"
+#include "graphics/control.h"
+#include "stage/core/board.h"
+
+// Shift state of a mouse event: the modifier and the buttons held.
+enum : uint8_t { ssShift = 1, ssLeft = 2, ssRight = 4, ssMiddle = 8 };
+using TShiftState = uint8_t;
+
+// The map view shows the inner 18x12 cells as 20x20 chips; the palette has
+// 30x30 chips, ten to a row, codes 0..39.
+constexpr int32_t ChipSize = 20;
+constexpr int32_t PaletteChipSize = 30;
+constexpr int32_t ViewColumns = 18;
+constexpr int32_t ViewRows = 12;
+constexpr int32_t ViewWidth = ViewColumns * ChipSize;
+constexpr int32_t ViewHeight = ViewRows * ChipSize;
+constexpr int32_t ThumbnailWidth = ViewWidth / 2;
+constexpr int32_t ThumbnailHeight = ViewHeight / 2;
+
+// The codes the palette offers.
+bool ChipSelectable(int32_t Code);
+
+// The logic of the editor's main form: the map, the mouse work, the buttons, the
+// files and the programs it starts. The window (TEditorHost) shows it.
+class TMEdit {
+public:
+    explicit TMEdit(TEditorHost& Host);
+    ~TMEdit();
+    TMEdit(const TMEdit&) = delete;
+    TMEdit& operator=(const TMEdit&) = delete;
+
+    // Form and palette.
+    void FormCreate();
+    bool FormCloseQuery();
+    void MyIdleHandler();
+    void ChipMouseUp(int32_t X, int32_t Y);
+    void DrawMap();
+    void DrawMapHidden();
+    void SnapshotUndo();
+    bool ConfirmDiscard();
+
+    // Map files; a file that cannot be read or written throws EEditorError.
+    void LoadMap(const std::string& FileName);
+    bool SaveMap(bool WithDialog);
+    void LoadClick();
+    void SaveClick();
+    void LetSaveClick();
+
+    // Map editing.
+    void VmapMouseDown(TShiftState Shift, int32_t X, int32_t Y);
+    void VmapMouseMove(TShiftState Shift, int32_t X, int32_t Y);
+    void VmapMouseUp(TShiftState Shift, int32_t X, int32_t Y);
+    void ToPasteClick();
+    void UndoClick();
+    void ClearClick();
+    void ClearByFloorClick();
+    void UpperShiftClick();
+    void LowerShiftClick();
+    void LeftShiftClick();
+    void RightShiftClick();
+    void HorizontalClick();
+    void VerticalClick();
+    void RotateRightClick();
+
+    // Picture export.
+    void RenderExport(bool HideExit);
+    void BitBtn1Click();
+    void SpeedButton1Click();
+    void MakeThumbnail(const std::string& FileName);
+
+    // Test play and replay.
+    void testClick();
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+    // The map and the mouse work.
+    TBoard EditMap{};
+    TBoard UndoMap{};
+    TBoard ScratchMap{};
+    TBoard ClipBlock{};
+    uint8_t SelectedChip = 0;
+    int32_t PaletteCol = 0, PaletteRow = 0;
+    bool Selecting = false, SelStarted = false, PasteMode = false, DrawArmed = true, ClipFilled = false;
+    int32_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;
+    bool Modified = false;
+    bool GameAvailable = false;
+    std::string CurrentFolder;
+    std::string CurrentFileName = "Default.NBP";
+
+    // Pictures: the map view, the export picture, the chip sheets, the selected chip.
+    std::unique_ptr<TBitmapX> Vmap, Vmap2, PB, Chip, LevelWords, SelectedView;
+    std::unique_ptr<TBitmapX> CleanCopy, WorkCopy;
+
+    // Controls of the form as the logic sets and reads them (texts in UTF-8).
+    std::string FileNameLabel = "Default.NBP";
+    bool LetSaveEnabled = false, BitBtn1Enabled = false, TestEnabled = true;
+    bool BitBtn2Enabled = false, BitBtn3Enabled = false;
+    bool ToPasteEnabled = false;
+    std::string ToPasteCaption = "Paste";
+    TColor ToPasteColour = 0;
+    bool EntranceChecked = false, ExitQChecked = false, KeyChecked = false;
+    bool CenterChecked = true, NonPerfectChecked = false;
+    int32_t NEHIndex = 2;
+    std::string Edit1Text = "Your name";
+    bool MINIOnlyChecked = false, WriteLevelChecked = false;
+
+    // Starts a program; the form uses StartProgram, tests record the lines.
+    std::function<bool(const TCommandLine&)> Launch;
+
+private:
+    class TViewControl : public TControl {
+    public:
+        explicit TViewControl(TEditorHost& H) : Host(H) {}
+        void Repaint() override { Host.ViewChanged(); }
+
+    private:
+        TEditorHost& Host;
+    };
+
+    void DrawCells(bool HideExit);
+    void PutChip(TBitmapX& Target, int32_t VX, int32_t VY, uint8_t Code);
+    void ShowSelectedChip();
+    void ResetPalette();
+    void NamedAfterFile(const std::string& FileName);
+    void StartTemplate();
+    void TakeViewCopies();
+    void DropViewCopies();
+    void PasteBlock(int32_t Column, int32_t Row);
+    void EndPasteMode();
+    void ShiftDone();
+    void PrintLevelWord(TBitmapX& Target, int32_t Level);
+
+    TEditorHost& Host;
+    TViewControl VmapControl;
+};
+
+// Top-left corner of the form on a screen: centred across, and 50 pixels above
+// the centre down, but never above the top edge.
+TPoint FormPosition(TPoint Screen, TPoint FormSize);

@@ -1,0 +1,60 @@
+#include "base/file_routines.h"
+#include "base/flags.h"
+#include "base/poll_keys.h"
+#include "base/startup.h"
+#include "editor/editor_base.h"
+#include "editor/medit.h"
+#include <sys/stat.h>
+
+namespace {
+
+const TFileDialogSpec OpenDialog2{"MAPを指定して実行します。今のデータはそのままです。", "NBP",
+                                  {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
+const TFileDialogSpec OpenDialog3{"MAPを指定してリプレイします。DIDファイルが無い場合はなにもしません。", "DID",
+                                  {{"Mirvo MapFile", "*.NBP"}, {"Mirvo DIDFile", "*.DID"}}, 1, ""};
+
+}  // namespace
+
+void TMEdit::testClick()
+{
+    SaveMap(true);
+    const std::string FileName = CurrentFolder + CurrentFileName;
+    if (PlainFileExists(FileName))
+        Launch(TestPlayCommandLine(ExeDir, FileName));
+}
+
+void TMEdit::BitBtn2Click()
+{
+    TFileDialogSpec Spec = OpenDialog2;
+    Spec.InitialPath = CurrentFolder + "*.NBP";
+    std::string FileName;
+    if (!Host.OpenFileDialog(Spec, FileName))
+        return;
+    Launch(TestPlayCommandLine(ExeDir, FileName));
+    Host.FlushInput();
+}
+
+void TMEdit::BitBtn3Click()
+{
+    PollKeys(false);
+    const bool Shift = FlagBoard->Get(flKeyShift);
+    if (Shift)
+        Host.ShowMessage("画面を保存しながらリプレイします");
+    TFileDialogSpec Spec = OpenDialog3;
+    Spec.InitialPath = CurrentFolder + "*.DID";
+    std::string FileName;
+    if (!Host.OpenFileDialog(Spec, FileName))
+        return;
+    const std::string Base = ChangeFileExt(FileName, "");
+    if (PlainFileExists(Base + ".DID")) {
+        if (Shift) {
+            const std::string TraceFolder = ExeDir + TraceFolderName;
+            if (!FolderExists(TraceFolder) && mkdir(TraceFolder.c_str(), 0755) != 0)
+                Host.ShowMessage("Illeagl...");
+            Launch(ReplayCommandLine(ExeDir + TraceProgramName, Base + ".NBP", Base + ".DID"));
+        } else {
+            Launch(ReplayCommandLine(ExeDir + GameProgramName, Base + ".NBP", Base + ".DID"));
+        }
+    }
+    Host.FlushInput();
+}

@@ -1,0 +1,26 @@
+// The stage editor Vantorel: one editor at a time, one form.
+#include <QApplication>
+#include "editor/editor_base.h"
+#include "editor/qt/input_filter.h"
+#include "editor/qt/medit_window.h"
+#include "platform/core/single_instance.h"
+
+int main(int argc, char** argv)
+{
+    TSingleInstance Mutex("QUINCEY_003E");
+    if (!Mutex.Acquired())
+        return 0;
+    QApplication App(argc, argv);
+    QApplication::setApplicationName("Vantorel");
+    EditorBaseStartUp();
+    TInputFilter Input;
+    App.installEventFilter(&Input);
+    int Result = 0;
+    {
+        TMEditWindow MEdit(Input);
+        MEdit.show();
+        Result = App.exec();
+    }
+    EditorBaseShutDown();
+    return Result;
+}

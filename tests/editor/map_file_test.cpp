@@ -1,0 +1,243 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include "base/sjis.h"
+#include "editor/editor_error.h"
+#include "stage/core/cell_codes.h"
+#include "stage/core/le_bytes.h"
+#include "stage/core/map_loader.h"
+#include "stage/core/stage_map.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), {}};
+}
+
+// A map with a room, a start, an exit and a key, as the shared codec writes it.
+TStageMap RoomMap()
+{
+    TStageMap Map;
+    for (int X = 3; X <= 9; ++X)
+        for (int Y = 3; Y <= 8; ++Y)
+            Map.Cells[CellIndex(X, Y)] = (X == 3 || X == 9 || Y == 3 || Y == 8) ? ccWall : ccFloor;
+    Map.Cells[CellIndex(4, 4)] = ccStart;
+    Map.Cells[CellIndex(9, 5)] = ccExitWall;
+    Map.Cells[CellIndex(6, 6)] = ccKeyBlock;
+    Map.Header.CenterFlag = -1;
+    Map.Header.NonPerfectFlag = 0;
+    Map.Header.Difficulty = dfHard;
+    Map.Name = SjisFromUtf8("作者");
+    return Map;
+}
+
+class MapFileTest : public EditorTest {
+protected:
+    std::string SaveThroughDialog(const std::string& Name)
+    {
+        Host.Files.push_back(Dir.File(Name));
+        EXPECT_TRUE(M->SaveMap(true));
+        return Dir.File(Name);
+    }
+};
+
+TEST_F(MapFileTest, TheStartUpMapSavesWithTheFormsDefaults)
+{
+    const std::string File = SaveThroughDialog("a.NBP");
+    const std::vector<uint8_t> Bytes = ReadAll(File);
+    ASSERT_EQ(Bytes.size(), 304u + 9u);
+    TStageMap Map;
+    std::string Message;
+    ASSERT_TRUE(DecodeStageMap(Bytes, "a.NBP", Map, Message)) << Message;
+    EXPECT_EQ(Map.Header.CenterFlag, 0);
+    EXPECT_EQ(Map.Header.NonPerfectFlag, -1);
+    EXPECT_EQ(Map.Header.InnerWidth, 18);
+    EXPECT_EQ(Map.Header.InnerHeight, 12);
+    EXPECT_EQ(Map.Header.Difficulty, dfNormal);
+    EXPECT_EQ(Map.Name, "Your name");
+    EXPECT_EQ(GetInt32LE(Bytes.data() + Bytes.size() - 4), -1);
+    // The dialog named the map: the form follows it.
+    EXPECT_EQ(M->CurrentFolder, AddBackslash(Dir.Path.string()));
+    EXPECT_EQ(M->CurrentFileName, "a.NBP");
+    EXPECT_EQ(M->FileNameLabel, "a.NBP");
+    EXPECT_TRUE(M->LetSaveEnabled);
+    EXPECT_TRUE(M->BitBtn1Enabled);
+    EXPECT_FALSE(M->TestEnabled);  // no game beside the tests
+    EXPECT_EQ(Host.Flushes, 1);
+}
+
+TEST_F(MapFileTest, AnEmptyAuthorGivesA304ByteFileThatLoadsBackEmpty)
+{
+    M->Edit1Text.clear();
+    const std::string File = SaveThroughDialog("empty.NBP");
+    EXPECT_EQ(ReadAll(File).size(), 304u);
+    M->Edit1Text = "someone";
+    M->LoadMap(File);
+    EXPECT_EQ(M->Edit1Text, "");
+}
+
+TEST_F(MapFileTest, MapsRoundTripThroughTheSharedCodec)
+{
+    const TStageMap Room = RoomMap();
+    const std::string File = Dir.Write("room.NBP", EncodeStageMap(Room));
+    M->Modified = true;
+    M->SelectedChip = ccWall;
+    M->LoadMap(File);
+    EXPECT_EQ(M->EditMap, Room.Cells);
+    EXPECT_FALSE(M->CenterChecked);
+    EXPECT_TRUE(M->NonPerfectChecked);
+    EXPECT_EQ(M->NEHIndex, dfHard);
+    EXPECT_EQ(M->Edit1Text, "作者");
+    EXPECT_FALSE(M->Modified);
+    EXPECT_EQ(M->SelectedChip, 0);
+    EXPECT_TRUE(ShowsChip(*M->Vmap, 8, 4, ccExitWall));
+
+    M->LetSaveClick();  // to CurrentFolder + CurrentFileName, no dialog
+    EXPECT_TRUE(Host.Dialogs.empty());
+    M->CurrentFolder = AddBackslash(Dir.Path.string());
+    M->CurrentFileName = "copy.NBP";
+    M->LetSaveClick();
+    EXPECT_EQ(ReadAll(Dir.File("copy.NBP")), EncodeStageMap(Room));
+    // The game takes the saved map.
+    TStageMap Back;
+    TLoadedMap Loaded;
+    std::string Message;
+    ASSERT_TRUE(DecodeStageMap(ReadAll(Dir.File("copy.NBP")), "copy.NBP", Back, Message));
+    ASSERT_TRUE(LoadStageMap(Back, "copy.NBP", Loaded, Message)) << Message;
+    EXPECT_EQ(Loaded.PlayerX, 4);
+}
+
+TEST_F(MapFileTest, DifficultiesOutsideTheSixLoadAsNormal)
+{
+    for (int32_t Difficulty : {7, 6, -1, 0, 5}) {
+        TStageMap Map = RoomMap();
+        Map.Header.Difficulty = Difficulty;
+        M->LoadMap(Dir.Write("d.NBP", EncodeStageMap(Map)));
+        EXPECT_EQ(M->NEHIndex, Difficulty >= dfTiny && Difficulty <= dfHyper ? Difficulty : dfNormal) << Difficulty;
+    }
+}
+
+TEST_F(MapFileTest, HeaderlessFilesLoadTheirColumnsAndRowsWithTheLegacyMark)
+{
+    struct Case {
+        size_t Size;
+        int Columns, Rows, MarkX, MarkY;
+    };
+    const Case Cases[] = {{247, 19, 13, 18, 11}, {266, 19, 14, 18, 12}, {280, 20, 14, 19, 12}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Size);
+        M->EditMap.fill(ccHole);
+        M->CenterChecked = false;
+        M->NonPerfectChecked = true;
+        M->Edit1Text = "kept";
+        M->NEHIndex = dfHyper;
+        std::vector<uint8_t> Bytes(C.Size);
+        for (size_t I = 0; I < C.Size; ++I)
+            Bytes[I] = uint8_t(I % 7 == 0 ? ccWall : ccFloor);
+        M->LoadMap(Dir.Write("old.NBP", Bytes));
+        for (int X = 0; X < 20; ++X)
+            for (int Y = 0; Y < 14; ++Y) {
+                uint8_t Expected = ccHole;  // not in the file: kept
+                if (X < C.Columns && Y < C.Rows)
+                    Expected = Bytes[size_t(X * C.Rows + Y)];
+                if (X == C.MarkX && Y == C.MarkY)
+                    Expected = ccLegacyMark;
+                ASSERT_EQ(At(X, Y), Expected) << X << "," << Y;
+            }
+        EXPECT_EQ(M->NEHIndex, dfNormal);
+        EXPECT_FALSE(M->CenterChecked);
+        EXPECT_TRUE(M->NonPerfectChecked);
+        EXPECT_EQ(M->Edit1Text, "kept");
+    }
+    // Saved again, the old map becomes one the game plays.
+    M->Edit1Text = "ab";
+    M->CurrentFolder = AddBackslash(Dir.Path.string());
+    M->CurrentFileName = "new.NBP";
+    M->LetSaveClick();
+    EXPECT_EQ(ReadAll(Dir.File("new.NBP")).size(), 306u);
+}
+
+TEST_F(MapFileTest, FilesThatAreNoMapAreRefusedAndTheMapStays)
+{
+    TStageMap Long = RoomMap();
+    std::vector<uint8_t> BadName = EncodeStageMap(Long);
+    BadName[NbpNameLengthOffset] = 200;  // the name runs past the end
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> Bytes;
+        std::string Begins;
+    };
+    const Case Cases[] = {
+        {"zero.NBP", {}, "zero.NBPは、マップのファイルではありません（0 バイト）"},
+        {"short.NBP", std::vector<uint8_t>(246, 4), "short.NBPは、マップのファイルではありません（246 バイト）"},
+        {"odd.NBP", std::vector<uint8_t>(250, 4), "odd.NBPは、マップのファイルではありません（250 バイト）"},
+        {"odd2.NBP", std::vector<uint8_t>(279, 4), "odd2.NBPは、マップのファイルではありません（279 バイト）"},
+        {"cut.NBP", std::vector<uint8_t>(299, 4), "cut.NBPは、マップのファイルではありません（299 バイト）"},
+        {"name.NBP", BadName, "name.NBPは、壊れたマップです"},
+    };
+    At(5, 5) = ccBomb;
+    M->Modified = true;
+    for (const Case& C : Cases) {
+        try {
+            M->LoadMap(Dir.Write(C.Name, C.Bytes));
+            ADD_FAILURE() << C.Name << " loaded";
+        } catch (const EEditorError& E) {
+            EXPECT_EQ(std::string(E.what()).rfind(C.Begins, 0), 0u) << E.what();
+        }
+        EXPECT_EQ(At(5, 5), ccBomb);
+        EXPECT_TRUE(M->Modified);
+    }
+    EXPECT_THROW(M->LoadMap(Dir.File("missing.NBP")), EEditorError);
+}
+
+TEST_F(MapFileTest, SavingOverAnExistingFileAsksFirst)
+{
+    const std::string File = Dir.Write("old.NBP", {1, 2, 3});
+    Host.Files = {File, File};
+    Host.Answers = {false, true};
+    EXPECT_FALSE(M->SaveMap(true));
+    EXPECT_EQ(ReadAll(File), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(M->CurrentFileName, "Default.NBP");
+    EXPECT_TRUE(M->SaveMap(true));
+    EXPECT_EQ(ReadAll(File).size(), 313u);
+    ASSERT_EQ(Host.Questions.size(), 2u);
+    EXPECT_EQ(Host.Questions[0], File + "があるんですが、それでもする？");
+    // Cancelling the dialog writes nothing.
+    EXPECT_FALSE(M->SaveMap(true));
+}
+
+TEST_F(MapFileTest, AFailedSaveThrowsAndLeavesNoFile)
+{
+    M->CurrentFolder = Dir.File("gone") + "/";
+    M->Modified = true;
+    EXPECT_THROW(M->LetSaveClick(), EEditorError);
+    EXPECT_TRUE(M->Modified);
+    EXPECT_TRUE(std::filesystem::is_empty(Dir.Path));
+}
+
+TEST_F(MapFileTest, LoadingAsksAboutUnsavedWorkAndNamesTheMap)
+{
+    const std::string File = Dir.Write("room.NBP", EncodeStageMap(RoomMap()));
+    At(2, 2) = ccBomb;
+    M->Modified = true;
+    Host.Answers = {false};
+    Host.Files = {File};
+    M->LoadClick();
+    EXPECT_EQ(At(2, 2), ccBomb);
+    EXPECT_TRUE(Host.Dialogs.empty());
+
+    M->LoadClick();
+    ASSERT_EQ(Host.Dialogs.size(), 1u);
+    EXPECT_EQ(Host.Dialogs[0].Title, "MAPを読み込みます。今のデータは無くなります。");
+    EXPECT_EQ(Host.Dialogs[0].InitialPath, ExeDir + "Default.NBP");
+    EXPECT_EQ(At(2, 2), ccVoid);
+    EXPECT_EQ(M->CurrentFileName, "room.NBP");
+    EXPECT_EQ(M->CurrentFolder, AddBackslash(Dir.Path.string()));
+    EXPECT_TRUE(M->LetSaveEnabled);
+    EXPECT_FALSE(M->DrawArmed);
+}
+
+}  // namespace
