@@ -2,7 +2,7 @@
 #include <cstring>
 #include "editor/editor_error.h"
 #include "stage/core/le_bytes.h"
-#include "stage/core/safe_file.h"
+#include "platform/core/safe_file.h"
 
 std::vector<uint8_t> EncodeBmpFile(const TBitmapX& Picture)
 {

@@ -3,7 +3,7 @@
 #include <vector>
 #include "editor/editor_base.h"
 #include "editor/editor_error.h"
-#include "stage/core/safe_file.h"
+#include "platform/core/safe_file.h"
 
 namespace {
 

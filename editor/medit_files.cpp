@@ -4,7 +4,7 @@
 #include "editor/editor_error.h"
 #include "editor/editor_map_file.h"
 #include "editor/medit.h"
-#include "stage/core/safe_file.h"
+#include "platform/core/safe_file.h"
 
 namespace {
 
