@@ -1,0 +1,80 @@
+#include <filesystem>
+#include "platform/core/platform.h"
+#include "stage/core/hist_file.h"
+#include "stage_fixture.h"
+
+namespace {
+
+using StageObject = StageTest;
+
+TEST_F(StageObject, FirstRunCreatesTheSaveFileWithDefaults)
+{
+    TStage& S = MakeStage();
+    EXPECT_TRUE(S.HistoryOk);
+    EXPECT_EQ(S.StageCount, 20);
+    EXPECT_EQ(S.DataVersion, 100);
+    EXPECT_EQ(S.StageNo, 1);
+    EXPECT_EQ(S.Options, -1);
+    EXPECT_EQ(S.VisualMap.size(), 21u);
+    EXPECT_EQ(S.Records.size(), 21u);
+    EXPECT_FALSE(S.BParts->Empty());
+    EXPECT_FALSE(S.Bomb6464->Empty());
+    EXPECT_EQ(std::filesystem::file_size(Dir.File("HIST.DAT")), uint64_t(HistFileSize(20)));
+}
+
+TEST_F(StageObject, DestructionWritesTheSaveFileAfterAGoodRead)
+{
+    MakeStage().HighScores[0] = 4321;
+    GameStage.reset();
+    THistFile Hist;
+    Hist.DataVersion = 100;
+    Hist.StageCount = 20;
+    std::string Message;
+    ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    EXPECT_EQ(Hist.HighScores[0], 4321);
+}
+
+TEST_F(StageObject, ARefusedSaveFileIsLeftAsItIs)
+{
+    THistFile Other;
+    Other.DataVersion = 99;
+    Other.StageCount = 20;
+    std::string Message;
+    ASSERT_TRUE(SaveHistory(Dir.File("HIST.DAT"), Other, Message));
+    const auto Before = std::filesystem::last_write_time(Dir.File("HIST.DAT"));
+    EXPECT_FALSE(MakeStage().HistoryOk);
+    ASSERT_EQ(Base.Backend.MessageBoxes.size(), 1u);
+    EXPECT_NE(Base.Backend.MessageBoxes[0].Text.find("Version 99"), std::string::npos);
+    GameStage.reset();
+    EXPECT_EQ(std::filesystem::last_write_time(Dir.File("HIST.DAT")), Before);
+}
+
+TEST_F(StageObject, AnArchiveWithoutStageDataIsAClearStartUpError)
+{
+    GameArchive = std::make_unique<TSAF>(Dir.File("none.saf"));
+    EXPECT_FALSE(MakeStage().HistoryOk);
+    ASSERT_EQ(Base.Backend.MessageBoxes.size(), 1u);
+    EXPECT_NE(Base.Backend.MessageBoxes[0].Text.find("STAGENUM"), std::string::npos);
+    GameStage.reset();
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("HIST.DAT")));
+}
+
+TEST_F(StageObject, ResetCountersKeepsProgressAndRecords)
+{
+    TStage& S = MakeStage();
+    S.TotalScore = 900;
+    S.StageScore = 50;
+    S.HistoryLen = 7;
+    S.UndoHistoryLen = 5;
+    S.LastStage = 4;
+    S.Records[2].BestScore = 10;
+    S.ResetCounters();
+    EXPECT_EQ(S.TotalScore, 0);
+    EXPECT_EQ(S.StageScore, 0);
+    EXPECT_EQ(S.HistoryLen, 1);
+    EXPECT_EQ(S.UndoHistoryLen, 1);
+    EXPECT_EQ(S.LastStage, 4);
+    EXPECT_EQ(S.Records[2].BestScore, 10);
+}
+
+}  // namespace
