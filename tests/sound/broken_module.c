@@ -1,0 +1,2 @@
+int wu_DetectCPU(void) { return 0; }
+void wu_SetCPUType(int Flags) { (void)Flags; }
