@@ -90,6 +90,11 @@ bool TOggData::LoadFromStream(std::unique_ptr<TOggMemoryStream> Stream)
     }
     Stream.release();  // the decoder's close callback frees it
     StreamOpen = true;
+    // A stream without a single sample (cut short before its first audio page) is refused too.
+    if (VorbisFileDLL->wu_ov_pcm_total(&VorbisFile, -1) <= 0) {
+        Clear();
+        throw EOggData("ファイルの読み込みに失敗");
+    }
     if (const vorbis_info* Info = VorbisFileDLL->wu_ov_info(&VorbisFile, -1)) {
         Channels = Info->channels;
         Rate = int32_t(Info->rate);
