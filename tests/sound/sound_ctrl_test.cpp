@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <unistd.h>
 
 #include "base/flags.h"
 #include "base/headless_base.h"
@@ -28,7 +29,10 @@ constexpr uint32_t ChunksPerHalf = HalfFrames / Chunk;
 struct SoundCtrlTest : ::testing::Test {
     HeadlessBase Base;
     std::unique_ptr<TDDSD> DDSD;
-    std::string Dir = (std::filesystem::temp_directory_path() / "mirvo_sound_ctrl_test").string();
+    std::string Dir = (std::filesystem::temp_directory_path() /
+                       ("mirvo_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                        "_" + std::to_string(getpid())))
+                          .string();
     std::mutex Lock;
     std::condition_variable Filled;
     int32_t Fills = 0;
