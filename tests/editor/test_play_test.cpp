@@ -1,0 +1,195 @@
+#include <sys/wait.h>
+#include <spawn.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include "base/startup.h"
+#include "editor/test_play.h"
+#include "platform/core/keys.h"
+#include "platform/core/single_instance.h"
+#include "stage/core/stage_map.h"
+#include "tests/editor/editor_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& Done)
+{
+    for (int I = 0; I < 500; ++I) {
+        if (Done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class TestPlayTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ExeDir = AddBackslash(Dir.Path.string()) + "ed/";
+        std::filesystem::create_directory(ExeDir);
+        KeyTable().Clear();
+    }
+    void TearDown() override
+    {
+        KeyTable().Clear();
+        EditorTest::TearDown();
+    }
+};
+
+TEST(TestPlayLines, MapAndReplayAreArgumentsOfTheirOwn)
+{
+    const TCommandLine Test = TestPlayCommandLine("/ed/", "/maps/a b \"c\".NBP");
+    EXPECT_EQ(Test.Program, "/ed/mirvo");
+    EXPECT_EQ(Test.Args, (std::vector<std::string>{"/maps/a b \"c\".NBP"}));
+    const TCommandLine Replay = ReplayCommandLine("/ed/mirvotrace", "/maps/a.NBP", "/maps/a.DID");
+    EXPECT_EQ(Replay.Program, "/ed/mirvotrace");
+    EXPECT_EQ(Replay.Args, (std::vector<std::string>{"/maps/a.NBP", "/maps/a.DID"}));
+}
+
+TEST(TestPlayLines, ProgramsStartWithoutAShell)
+{
+    const std::filesystem::path Dir =
+        std::filesystem::temp_directory_path() / ("mirvo-spawn-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dir);
+    const std::string Odd = (Dir / "a b;$(x) \"c\".NBP").string();
+    ASSERT_TRUE(StartCommandLine({"/usr/bin/touch", {Odd}}));
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(Odd); }));
+    EXPECT_FALSE(StartCommandLine({(Dir / "mirvo").string(), {Odd}}));
+    std::filesystem::remove_all(Dir);
+}
+
+TEST_F(TestPlayTest, TestItSavesAndStartsTheGameOnTheMap)
+{
+    const std::string Map = Dir.File("t.NBP");
+    Host.Files = {Map};
+    M->testClick();
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].Program, ExeDir + "mirvo");
+    EXPECT_EQ(Launched[0].Args, (std::vector<std::string>{Map}));
+    // A cancelled save still plays the current file when it exists.
+    M->testClick();
+    EXPECT_EQ(Launched.size(), 2u);
+    M->CurrentFileName = "none.NBP";
+    M->testClick();
+    EXPECT_EQ(Launched.size(), 2u);
+}
+
+TEST_F(TestPlayTest, TestFilePlaysTheChosenMapAndKeepsTheEditedOne)
+{
+    At(2, 2) = ccBomb;
+    M->Modified = true;
+    M->BitBtn2Click();  // cancelled
+    EXPECT_TRUE(Launched.empty());
+    Host.Files = {"/maps/x.NBP"};
+    M->BitBtn2Click();
+    ASSERT_EQ(Host.Dialogs.size(), 2u);
+    EXPECT_EQ(Host.Dialogs[1].Title, "MAPを指定して実行します。今のデータはそのままです。");
+    EXPECT_EQ(Host.Dialogs[1].InitialPath, M->CurrentFolder + "*.NBP");
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].Program, ExeDir + "mirvo");
+    EXPECT_EQ(Launched[0].Args, (std::vector<std::string>{"/maps/x.NBP"}));
+    EXPECT_EQ(At(2, 2), ccBomb);
+    EXPECT_EQ(Host.Flushes, 1);
+}
+
+TEST_F(TestPlayTest, ReplayTakesTheMapOrTheReplayFileOfAPlayedMap)
+{
+    const std::string Base = Dir.File("a");
+    Dir.Write("a.NBP", EncodeStageMap(TStageMap{}));
+    Dir.Write("a.DID", {0, 0, 255, 255, 255, 255, 2, 0, 0, 0, 0, 0, 0, 0});
+    Dir.Write("b.NBP", EncodeStageMap(TStageMap{}));
+    Host.Files = {Base + ".NBP", Base + ".DID", Dir.File("b.NBP")};
+    M->BitBtn3Click();
+    M->BitBtn3Click();
+    M->BitBtn3Click();  // no replay file: nothing
+    EXPECT_EQ(Host.Dialogs[0].FilterIndex, 1);
+    EXPECT_EQ(Host.Dialogs[0].Filters[1].Pattern, "*.DID");
+    EXPECT_EQ(Host.Dialogs[0].InitialPath, M->CurrentFolder + "*.DID");
+    const TCommandLine Expected{ExeDir + "mirvo", {Base + ".NBP", Base + ".DID"}};
+    ASSERT_EQ(Launched.size(), 2u);
+    for (const TCommandLine& L : Launched) {
+        EXPECT_EQ(L.Program, Expected.Program);
+        EXPECT_EQ(L.Args, Expected.Args);
+    }
+    EXPECT_TRUE(Host.Messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(ExeDir + "TraceBMP22"));
+}
+
+TEST_F(TestPlayTest, ShiftHandsTheReplayToTheTraceProgram)
+{
+    Dir.Write("a.NBP", EncodeStageMap(TStageMap{}));
+    Dir.Write("a.DID", {0, 255, 255, 255, 255, 1, 0, 0, 0, 0, 0, 0, 0});
+    KeyTable().SetKey(VK_LSHIFT, true);
+    Host.Files = {Dir.File("a.DID")};
+    M->BitBtn3Click();
+    ASSERT_EQ(Host.Messages.size(), 1u);
+    EXPECT_EQ(Host.Messages[0], "画面を保存しながらリプレイします");
+    EXPECT_TRUE(FolderExists(ExeDir + "TraceBMP22"));
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].Program, ExeDir + "mirvotrace");
+    EXPECT_EQ(Launched[0].Args, (std::vector<std::string>{Dir.File("a.NBP"), Dir.File("a.DID")}));
+
+    // A trace folder that cannot be made is reported, and the replay still starts.
+    std::filesystem::remove(ExeDir + "TraceBMP22");
+    Dir.Write("ed/TraceBMP22", {1});
+    Host.Files = {Dir.File("a.DID")};
+    M->BitBtn3Click();
+    ASSERT_EQ(Host.Messages.size(), 3u);
+    EXPECT_EQ(Host.Messages[2], "Illeagl...");
+    EXPECT_EQ(Launched.size(), 2u);
+}
+
+// Runs Vantorel offscreen with a private lock folder; returns its process.
+pid_t StartEditor(const std::string& LockFolder)
+{
+    std::vector<std::string> Env;
+    for (char** E = environ; *E; ++E)
+        if (std::string(*E).rfind("XDG_RUNTIME_DIR=", 0) != 0 && std::string(*E).rfind("QT_QPA_PLATFORM=", 0) != 0)
+            Env.push_back(*E);
+    Env.push_back("XDG_RUNTIME_DIR=" + LockFolder);
+    Env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> EnvP;
+    for (std::string& S : Env)
+        EnvP.push_back(S.data());
+    EnvP.push_back(nullptr);
+    char* Argv[] = {const_cast<char*>(VANTOREL), nullptr};
+    pid_t Pid = -1;
+    if (posix_spawn(&Pid, VANTOREL, nullptr, nullptr, Argv, EnvP.data()) != 0)
+        return -1;
+    return Pid;
+}
+
+bool Exited(pid_t Pid, int& Status) { return waitpid(Pid, &Status, WNOHANG) == Pid; }
+
+TEST(EditorProgram, RunsOnceAtATime)
+{
+    ScratchDir Dir;
+    const std::string Saved = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
+    setenv("XDG_RUNTIME_DIR", Dir.Path.c_str(), 1);
+    int Status = 0;
+    {
+        // A second editor ends at once, silently.
+        TSingleInstance First("QUINCEY_003E");
+        ASSERT_TRUE(First.Acquired());
+        const pid_t Second = StartEditor(Dir.Path.string());
+        ASSERT_GT(Second, 0);
+        EXPECT_TRUE(WaitFor([&] { return Exited(Second, Status); }));
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    }
+    // A running editor holds the name.
+    const pid_t Editor = StartEditor(Dir.Path.string());
+    ASSERT_GT(Editor, 0);
+    EXPECT_TRUE(WaitFor([] { return !TSingleInstance("QUINCEY_003E").Acquired(); }));
+    kill(Editor, SIGTERM);
+    waitpid(Editor, &Status, 0);
+    if (Saved.empty())
+        unsetenv("XDG_RUNTIME_DIR");
+    else
+        setenv("XDG_RUNTIME_DIR", Saved.c_str(), 1);
+}
+
+}  // namespace
