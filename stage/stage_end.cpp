@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "base/archive.h"
+#include "base/music_names.h"
 #include "base/timers.h"
 #include "base/waits.h"
 #include "base/wave_sound.h"
@@ -8,6 +9,7 @@
 #include "graphics/canvas_transition.h"
 #include "platform/core/application.h"
 #include "platform/core/message_box.h"
+#include "sound/music.h"
 #include "stage/frame_tables.h"
 #include "stage/stage.h"
 
@@ -55,6 +57,7 @@ void TStage::EndStage(bool Discard)
     }
     if (StageNo < 0 || StageNo >= int32_t(Records.size()))
         return;
+    PlayMusic(MusicFileName(mtEnding), true, 100);
     TStageRecord& Record = Records[StageNo];
     StoreMoves(Record, History, StepCount);
     if (Record.BestScore < StageScore) {
@@ -81,10 +84,12 @@ void TStage::EndStage(bool Discard)
     Host.ChangeCursor(2, true);
     SaveHistory();
     WaitRelease(true, false, true);
+    StopMusic();
     if (VisualMap[StageNo] > 15)
         Host.ShowVisual(-StageNo, VisualMap[StageNo]);
     StageNo += 1;
     Host.ChangeCursor(2, false);
+    PlayMusic(MusicFileName(mtPlaying), true, 100);
     Host.PostStartStage(StageNo);
 }
 

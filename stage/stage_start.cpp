@@ -1,5 +1,6 @@
 #include <string>
 #include "base/archive.h"
+#include "base/music_names.h"
 #include "base/timers.h"
 #include "base/waits.h"
 #include "graphics/canvas_helpers.h"
@@ -7,6 +8,7 @@
 #include "graphics/text.h"
 #include "graphics/transition.h"
 #include "platform/core/message_box.h"
+#include "sound/music.h"
 #include "stage/stage.h"
 
 namespace {
@@ -67,11 +69,15 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
         PlayMode = Mode;
         if (Mode == pmNormal && !SkipScenes && No >= 0 && No < int32_t(VisualMap.size()) &&
             (VisualMap[No] & 15) != 0) {
-            if (No == 0)
+            if (No == 0) {
+                PlayMusic(MusicFileName(mtRules), true, 100);
                 RulesScreens();
+            }
             Host.ShowVisual(No, VisualMap[No] & 15);
         }
         Host.ChangeCursor(2, true);
+        if (Mode != pmDemo)
+            PlayMusic(MusicFileName(mtPlaying), true, 100);
         if (Mode == pmTestPlay) {
             ReplayStream = std::make_unique<TReplayRecorder>();
             std::string Message;
