@@ -1,0 +1,186 @@
+#include "game/game_form.h"
+
+#include <cstring>
+
+#include "base/archive.h"
+#include "base/display_mode.h"
+#include "base/flags.h"
+#include "base/music_names.h"
+#include "base/startup.h"
+#include "base/timers.h"
+#include "game/command_line.h"
+#include "game/game_state.h"
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
+#include "platform/core/application.h"
+#include "platform/core/keys.h"
+#include "platform/core/platform.h"
+#include "platform/core/window.h"
+#include "platform/core/window_timer.h"
+#include "sound/ddsd.h"
+#include "sound/music.h"
+#include "stage/game_mode.h"
+#include "stage/stage.h"
+
+TGame* Game = nullptr;
+
+namespace {
+constexpr int32_t FormWidth = 640, FormHeight = 480;
+constexpr uint32_t AnimInterval = 110;
+}
+
+TGame::TGame() {
+    Game = this;
+    Form = Platform().CreateWindow("Game", FormWidth, FormHeight);
+    Canvas = std::make_unique<TCanvas>(Form->Canvas());
+    AnimCtrl = std::make_unique<TWindowTimer>(AnimInterval);
+    AnimCtrl->OnTimer = [this] { AnimCtrlTimer(); };
+    DDSD1 = std::make_unique<TDDSD>();
+    DDSD1->DebugOption = dsoHaltOnError;
+    DDSD1->Loaded();
+    BindEvents();
+    FormCreate();
+}
+
+TGame::~TGame() {
+    FormDestroy();
+    Application().OnActivate = nullptr;
+    Application().OnDeactivate = nullptr;
+    AnimCtrl.reset();
+    Canvas.reset();
+    Form.reset();
+    DDSD1.reset();
+    if (Game == this) Game = nullptr;
+}
+
+void TGame::BindEvents() {
+    TWindow& W = *Form;
+    W.OnPaint = [this] { FormPaint(); };
+    W.OnKeyDown = [this](uint16_t Key, TShiftState Shift) { FormKey(Key, Shift); };
+    W.OnKeyUp = [this](uint16_t Key, TShiftState Shift) { FormKey(Key, Shift); };
+    W.OnSysKeyDown = [this](uint16_t Key, TShiftState Shift) { return WMSysKeyDown(Key, Shift); };
+    W.OnMouseDown = [this](TMouseButton, TShiftState Shift, int32_t X, int32_t Y) { FormMouseTreat(Shift, X, Y); };
+    W.OnMouseUp = [this](TMouseButton, TShiftState Shift, int32_t X, int32_t Y) { FormMouseTreat(Shift, X, Y); };
+    W.OnMouseMove = [this](TShiftState Shift, int32_t X, int32_t Y) { FormMouseMove(Shift, X, Y); };
+    W.OnClick = [this] { FormClick(); };
+    W.OnMessage = [this](uint32_t Msg, intptr_t WParam, intptr_t LParam) { DispatchMessage(Msg, WParam, LParam); };
+    W.OnClose = [] { throw EProgramEnd{}; };
+    Application().OnActivate = [this] { FormActivate(); };
+    Application().OnDeactivate = [this] { FormDeactivate(); };
+}
+
+void TGame::FormCreate() {
+    SetCursor(crHourGlass);
+    // The cursors were put in the application's table under their numbers at start-up.
+    CreateSoundCtrl(DDSD1.get(), true);
+    GameStage = std::make_unique<TStage>(*this, ExeDir + "HIST.DAT");
+    if (!GameCommandLine.Params.empty()) GameStage->MapFileName = GameCommandLine.Params[0];
+    PlayMusic(MusicFileName(mtTitle), true, 100);
+    if (!GameStage->HistoryOk) Application().Terminate();
+    Back = TBitmapX::CreateBlank(FormWidth, FormHeight, 0, false);
+    StaffNext = false;
+    TitleBtnMenu.Archive = GameArchive.get();
+    StageBtnMenu.Archive = GameArchive.get();
+    TitleBtnMenu.ItemEnabled[3] = !FlagBoard->Get(flNoModeChange);
+    std::string Kind;
+    uint32_t Offset = 0, Size = 0;
+    if (GameArchive && GameArchive->GetEntryInfo("DEMOSTEP", Kind, Offset, Size) >= 0) {
+        DemoStepOffset = Offset;
+        DemoStepSize = Size;
+    }
+    SetCursor(crDefault);
+    FormResize();
+    InMenu = false;
+    Application().OnIdle = [this](bool& Done) { MyIdleHandler(Done); };
+}
+
+void TGame::FormDestroy() {
+    Application().OnIdle = nullptr;
+    StopSound(254);
+    RestoreDisplayMode();
+    FreeSoundCtrl();
+    GameStage.reset();
+    Back.reset();
+}
+
+void TGame::Close() { Application().Terminate(); }
+
+void TGame::FormPaint() {
+    if (FlagBoard->Get(flNoPaint) || !Back) return;
+    TFrontBuffer& F = Form->Canvas();
+    const size_t Bytes = size_t(FormWidth) * 3;
+    for (int32_t Y = 0; Y < FormHeight; ++Y) std::memcpy(F.SurfaceRow(Y), Back->Row(Y), Bytes);
+    F.SurfaceChanged({0, 0, FormWidth, FormHeight});
+}
+
+void TGame::Repaint() { Form->Repaint(); }
+
+void TGame::FormResize() {
+    const TPoint Screen = Platform().ScreenSize();
+    Form->MoveTo((Screen.X - FormWidth) / 2, (Screen.Y - FormHeight) / 2);
+}
+
+void TGame::SetCursor(int32_t Cursor) {
+    if (Cursor == ShownCursor) return;
+    ShownCursor = Cursor;
+    Form->SetCursor(Cursor);
+}
+
+// The pointer is put back where it is, which makes the new shape show at once.
+void TGame::ChangeCursor(int32_t Cursor, bool Show) {
+    SetCursor(Show ? Cursor : crDefault);
+    if (Active && MousePos != TPoint{0, 0}) {
+        const TPoint At = Form->Position();
+        Platform().SetCursorPos(At.X + MousePos.X, At.Y + MousePos.Y);
+    }
+    Form->Invalidate();
+    HandleMessages();
+}
+
+void TGame::ChangeResoMenuClick() {
+    AnimCtrl->SetEnabled(false);
+    if (FlagBoard->Get(flModeSwitched))
+        RestoreDisplayMode();
+    else
+        SetGameDisplayMode();
+    HandleMessages();
+    FormResize();
+    AnimCtrl->SetEnabled(true);
+}
+
+bool TGame::WMSysKeyDown(uint16_t Key, TShiftState Shift) {
+    if (!(Shift & ssAlt)) return true;
+    if (Key == VK_F4) {
+        StopSound(254);
+        throw EProgramEnd{};
+    }
+    if (Key == VK_RETURN) {
+        if (FlagBoard->Get(flModeSwitched))
+            RestoreDisplayMode();
+        else
+            SetGameDisplayMode();
+        HandleMessages();
+        FormResize();
+    }
+    return true;
+}
+
+void TGame::SendMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) { DispatchMessage(Msg, WParam, LParam); }
+
+void TGame::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) { Form->PostMessage(Msg, WParam, LParam); }
+
+// The menus' own messages are left to the default handling: nothing.
+void TGame::DispatchMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
+    if (Msg == WM_TITLEMENU)
+        WMTitleMenu();
+    else if (Msg == WM_STARTSTAGE)
+        WMStartStage(WParam, LParam);
+}
+
+void TGame::SetAnimCtrl(bool Enabled) { AnimCtrl->SetEnabled(Enabled); }
+
+void TGame::SetGameMenuItem(int32_t Item, bool Enabled) {
+    if (Item >= 0 && Item <= GameBtnMenu.LastItem) GameBtnMenu.ItemEnabled[size_t(Item)] = Enabled;
+}
+
+void TGame::PostStartStage(int32_t Stage) { PostMessage(WM_STARTSTAGE, Stage, 0); }

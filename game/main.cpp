@@ -1,0 +1,20 @@
+// mirvo: the game on SDL.
+#include <cstdio>
+#include <exception>
+
+#include "game/program.h"
+#include "platform/core/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+int main(int Argc, char** Argv) {
+    try {
+        TSdlPlatform Sdl;
+        SetPlatform(&Sdl);
+        const int Status = RunGame(Argc, Argv);
+        SetPlatform(nullptr);
+        return Status;
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "mirvo: %s\n", E.what());
+        return 1;
+    }
+}

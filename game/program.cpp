@@ -1,0 +1,72 @@
+#include "game/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <memory>
+
+#include "base/archive.h"
+#include "base/display_mode.h"
+#include "base/startup.h"
+#include "game/command_line.h"
+#include "game/game_form.h"
+#include "game/game_resources.h"
+#include "game/game_state.h"
+#include "platform/core/application.h"
+#include "platform/core/message_box.h"
+#include "platform/core/single_instance.h"
+
+namespace {
+
+constexpr const char* MutexName = "VELDRANE_2004_2";
+constexpr const char* ArchiveName = "MIRVO.SAF";
+
+int ProgramBlock() {
+    if (VideoModes[0].BitsPerPixel <= 8) {
+        ShowMessage("２５６色以下では\n実行できません。\n画面のプロパティで変更してからもう一度始めてください。");
+        return 1;
+    }
+    TSingleInstance Instance(MutexName);
+    if (!Instance.Acquired()) return 0;
+    if (!GameArchive->Valid()) {
+        ShowMessage("ゲームのデータファイルを開けません。\n" + GameArchive->FileName() +
+                    "\nがないか、壊れています。");
+        return 1;
+    }
+    Application().Title = "Mirvo! 8";
+    int Status = 0;
+    {
+        std::unique_ptr<TGame> Form;
+        try {
+            Form = std::make_unique<TGame>();
+            Application().Run();
+        } catch (const EProgramEnd&) {
+        } catch (const std::exception& E) {
+            ShowMessage(E.what());
+            Status = 1;
+        }
+    }
+    return Status;
+}
+
+} // namespace
+
+void GameFormStartUp() {
+    GameArchive = std::make_unique<TSAF>(ExeDir + ArchiveName);
+    std::srand(unsigned(std::time(nullptr)));
+}
+
+void GameFormShutDown() { GameArchive.reset(); }
+
+int RunGame(int Argc, const char* const* Argv) {
+    GameCommandLine = ParseCommandLine(Argc, Argv);
+    RegisterGameResources();
+    BaseStartUp();
+    GameFormStartUp();
+    ResetGameState();
+    const int Status = ProgramBlock();
+    GameFormShutDown();
+    BaseShutDown();
+    return Status;
+}

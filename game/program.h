@@ -1,0 +1,10 @@
+#pragma once
+
+// The unit start-up of the shell: opens GameArchive (MIRVO.SAF in ExeDir) and seeds
+// the random generator. The base library must have started.
+void GameFormStartUp();
+void GameFormShutDown();
+
+// The whole program on the installed backend: start-up, the colour-depth check, the
+// single instance, the main form and its message loop, the teardown. Returns the exit status.
+int RunGame(int Argc, const char* const* Argv);

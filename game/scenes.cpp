@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/archive.h"
+#include "base/music_names.h"
+#include "base/timers.h"
+#include "base/waits.h"
+#include "game/game_form.h"
+#include "graphics/bitmap.h"
+#include "graphics/fill_effects.h"
+#include "graphics/transition.h"
+#include "sound/music.h"
+
+namespace {
+
+constexpr TRect TextBand{0, 300, 640, 446};
+
+std::string SceneName(int32_t Stage, int32_t Scene) {
+    char Name[32];
+    std::snprintf(Name, sizeof Name, Stage >= 0 ? "Vis_%3.3d%d" : "VisP%3.3d%d", std::abs(Stage), Scene);
+    return Name;
+}
+
+std::string PageName(int32_t Stage, int32_t Scene, int32_t Page) {
+    char Name[32];
+    std::snprintf(Name, sizeof Name, Stage >= 0 ? "Txt_%3.3d%d_%d" : "TxtP%3.3d%d_%d", std::abs(Stage), Scene, Page);
+    return Name;
+}
+
+} // namespace
+
+void TGame::ShowVisual(int32_t Stage, int32_t Flags) {
+    PlayMusic(MusicFileName(mtVisual), true, 100);
+    for (int32_t I = 0; I < 4; ++I) {
+        HandleMessages();
+        const int32_t Bit = Stage >= 0 ? I : 4 + I;
+        if (!((Flags >> Bit) & 1)) break;
+        ShowVisualPage(Stage, I);
+    }
+    FillEffect(*Back, feFadeOut, 32, 10, 0, this);
+}
+
+void TGame::ShowVisualPage(int32_t Stage, int32_t Scene) {
+    ChangeCursor(2, true);
+    TransitionFromArchive(*Back, 0, 0, *GameArchive, SceneName(Stage, Scene), trCrossFade, 32, 20, this);
+    ChangeCursor(1, true);
+    WaitForInput(false);
+    auto Band = Back->CopyToNew(TextBand);
+    for (int32_t Page = 0;; ++Page) {
+        const std::string Name = PageName(Stage, Scene, Page);
+        if (!GameArchive->EntryExists(Name)) break;
+        Back->DarkenHalf(TextBand, false, nullptr);
+        TransitionFromArchive(*Back, 0, 0, *GameArchive, Name, trAdd, 1, 0, nullptr);
+        Repaint();
+        WaitForInput(false);
+        Back->BlitCopy(TextBand.Left, TextBand.Top, Band->BoundsRect, *Band, false);
+        WaitRelease(true, false, true);
+    }
+    ChangeCursor(2, false);
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "base/display_mode.h"
+#include "platform/core/keys.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+bool InMenu() { return GameMode == gmMenu; }
+
+// From the title menu into stage 0.
+TStep StartFirstStage(GameFixture& F) {
+    return {InMenu, [&F] {
+                F.Press(VK_DOWN, 50);
+                F.Press(VK_RETURN, 300);
+            }};
+}
+
+bool Playing(GameFixture& F) { return GameMode == gmPlaying && F.Backend.ScriptedLeft() == 0; }
+
+TEST(GameInput, LeftDragMovesTheWindowOnlyOnAScreenLargerThanTheGame) {
+    struct {
+        TPoint Screen;
+        int32_t ToX;
+        int32_t Drags;
+    } Cases[] = {{{1024, 768}, 125, 1}, {{1024, 768}, 115, 0}, {{640, 480}, 200, 0}, {{800, 480}, 200, 0}};
+    for (const auto& C : Cases) {
+        GameFixture F({}, C.Screen);
+        F.Form->FormMouseTreat(ssLeft, 100, 100);
+        F.Form->FormMouseMove(ssLeft, C.ToX, 100);
+        EXPECT_EQ(F.Window().MoveDrags, C.Drags) << C.Screen.X << "x" << C.Screen.Y << " to " << C.ToX;
+        // A drag takes the press back: it is no click and no confirmation.
+        EXPECT_EQ(FlagBoard->Get(flMouseLeft), C.Drags == 0);
+        EXPECT_EQ(FlagBoard->Get(flConfirm), C.Drags == 0);
+        EXPECT_EQ(MousePos, (C.Drags ? TPoint{100, 100} : TPoint{C.ToX, 100}));
+    }
+}
+
+TEST(GameInput, ScreenModeItemIsOffWhenTheModeCannotChange) {
+    GameFixture Small({}, {640, 480});
+    EXPECT_FALSE(TitleBtnMenu.ItemEnabled[3]);
+    for (int I : {0, 1, 2, 4}) EXPECT_TRUE(TitleBtnMenu.ItemEnabled[size_t(I)]);
+}
+
+TEST(GameInput, AltEnterSwitchesTheScreenModeAndAltF4EndsAtOnce) {
+    GameFixture F;
+    EXPECT_TRUE(TitleBtnMenu.ItemEnabled[3]);
+    F.Window().MoveTo(0, 0);
+    EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
+    EXPECT_TRUE(FlagBoard->Get(flModeSwitched));
+    EXPECT_EQ(F.Window().Pos, (TPoint{192, 144}));
+    EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
+    EXPECT_FALSE(FlagBoard->Get(flModeSwitched));
+    ASSERT_EQ(F.Session.Display.Calls.size(), 2u);
+    EXPECT_EQ(F.Session.Display.Calls[0].rfind("change 640x480", 0), 0u);
+    EXPECT_EQ(F.Session.Display.Calls[1], "restore");
+    EXPECT_THROW(F.Form->WMSysKeyDown(VK_F4, ssAlt), EProgramEnd);
+}
+
+TEST(GameInput, RightClickDuringPlayOpensTheMenuWhichTheSameClickDoesNotCancel) {
+    GameFixture F;
+    uint64_t OpenedAt = 0;
+    std::vector<TStep> Steps{StartFirstStage(F)};
+    Steps.push_back({[&] { return Playing(F); },
+                     [&] {
+                         F.Backend.ScriptMouseDown(F.Now() + 20, TMouseButton::mbRight, 320, 240);
+                         F.Backend.ScriptMouseUp(F.Now() + 120, TMouseButton::mbRight, 320, 240);
+                     }});
+    Steps.push_back({[&] { return F.Form->InMenu; }, [&] { OpenedAt = F.Now(); }});
+    // Still open a second later; a second right click cancels it.
+    Steps.push_back({[&] { return F.Now() > OpenedAt + 1000; },
+                     [&] {
+                         EXPECT_TRUE(F.Form->InMenu);
+                         F.Backend.ScriptMouseDown(F.Now() + 20, TMouseButton::mbRight, 320, 240);
+                         F.Backend.ScriptMouseUp(F.Now() + 60, TMouseButton::mbRight, 320, 240);
+                     }});
+    Steps.push_back({[&] { return !F.Form->InMenu && GameMode == gmPlaying; }});
+    ASSERT_TRUE(RunSteps(F, Steps, 100000));
+    EXPECT_EQ(GameStage->StageNo, 0);
+}
+
+TEST(GameInput, CtrlFFinishesTheStageInNormalPlay) {
+    GameFixture F;
+    std::vector<TStep> Steps{StartFirstStage(F)};
+    Steps.push_back({[&] { return Playing(F) && GameStage->StageNo == 0; },
+                     [&] {
+                         F.Backend.ScriptKey(F.Now() + 20, VK_CONTROL, true);
+                         F.Backend.ScriptKeyPress(F.Now() + 40, 'F', 20);
+                         F.Backend.ScriptKey(F.Now() + 80, VK_CONTROL, false);
+                     }});
+    Steps.push_back({[&] { return Playing(F) && GameStage->StageNo == 1; }});
+    EXPECT_TRUE(RunSteps(F, Steps, 200000));
+}
+
+TEST(GameInput, AKeyDuringTheDemoLeavesItAndCtrlFNeverFinishesIt) {
+    for (bool CtrlF : {false, true}) {
+        GameFixture F;
+        int32_t StageAtKey = -1;
+        std::vector<TStep> Steps;
+        Steps.push_back({[&] { return DemoPlaying && GameMode == gmPlaying && GameStage->StepCount >= 2; },
+                         [&] {
+                             StageAtKey = GameStage->StageNo;
+                             if (CtrlF) F.Backend.ScriptKey(F.Now() + 10, VK_CONTROL, true);
+                             F.Backend.ScriptKeyPress(F.Now() + 20, CtrlF ? 'F' : 'Z', 20);
+                             if (CtrlF) F.Backend.ScriptKey(F.Now() + 60, VK_CONTROL, false);
+                         }});
+        Steps.push_back({[&] { return !DemoPlaying && GameMode == gmMenu; }});
+        ASSERT_TRUE(RunSteps(F, Steps, 200000)) << (CtrlF ? "Ctrl+F" : "Z");
+        EXPECT_EQ(StageAtKey, StageDemo);
+        for (const TStageRecord& R : GameStage->Records) EXPECT_EQ(R.BestScore, 0);
+    }
+}
+
+} // namespace
