@@ -61,3 +61,48 @@ public:
 // Where a chunk's first block starts behind the chunk's own (16-byte aligned)
 // address: 8 bytes past a 16-byte boundary, so that the caller's data is aligned.
 constexpr size_t ChunkMemoryOffset = (sizeof(TChunk) + 15) / 16 * 16 + BlockHeaderSize;
+
+inline void* TChunk::AllocBlock()
+{
+    ++InUse;
+    --FreeCount;
+    void* Block;
+    if (FreeList) {
+        Block = FreeList;
+        FreeList = *reinterpret_cast<void**>(static_cast<char*>(Block) + BlockHeaderSize);
+    } else {
+        Block = Bump;
+        Bump += BlockSize;
+    }
+    BlockWord(Block, 0) = uint32_t(static_cast<char*>(Block) - reinterpret_cast<char*>(this));
+    return Block;
+}
+
+inline void TChunk::FreeBlock(void* Block)
+{
+    BlockWord(Block, 0) = 0;
+    *reinterpret_cast<void**>(static_cast<char*>(Block) + BlockHeaderSize) = FreeList;
+    FreeList = Block;
+    --InUse;
+    ++FreeCount;
+}
+
+inline void TChunk::InsertAfter(TChunk* Member)
+{
+    Prev = Member;
+    Next = Member->Next;
+    Member->Next->Prev = this;
+    Member->Next = this;
+}
+
+inline void TChunk::Unlink()
+{
+    Prev->Next = Next;
+    Next->Prev = Prev;
+    Next = Prev = this;
+}
+
+inline TChunk* TChunk::OfBlock(void* Block)
+{
+    return reinterpret_cast<TChunk*>(static_cast<char*>(Block) - BlockWord(Block, 0));
+}
