@@ -17,7 +17,6 @@
 constexpr int32_t CellSize = 36;
 constexpr int32_t PartWidth = 36, PartHeight = 48, StripHeight = 12;
 constexpr int32_t StatusBarTop = 444;
-constexpr int32_t IdleTickMs = 110;
 
 // The stage engine: the running game of the puzzle on top of the rules, with its
 // parts pictures, its drawing into the host's back buffer, its animations on the

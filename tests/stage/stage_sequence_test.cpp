@@ -43,6 +43,25 @@ TEST_F(StageSequence, RulesScreensWaitForTheirClicksBeforeStageZero)
     EXPECT_EQ(GameMode, gmPlaying);
 }
 
+TEST_F(StageSequence, ThePlayerFallsTwelvePixelsAFrameOntoItsStart)
+{
+    struct {
+        int32_t Row, Frames;
+    } const Cases[] = {{1, 6}, {3, 12}, {12, 39}};
+    for (const auto& C : Cases) {
+        TStageMap M = picture::Map({"####"});
+        for (int32_t y = 0; y <= C.Row + 1; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                M.Cells[CellIndex(x, y)] = (x == 0 || x == 3 || y == 0 || y == C.Row + 1) ? ccWall : ccFloor;
+        M.Cells[CellIndex(2, C.Row)] = ccStart;
+        MakeStage();
+        MapFile(M);
+        Host->Surface.Writes.clear();
+        GameStage->StartStage(StageFromFile, pmTestPlay, false);
+        EXPECT_EQ(WritesOf({32, 0, 68, std::min(C.Row * 36 + 12, 480)}), C.Frames) << "row " << C.Row;
+    }
+}
+
 TEST_F(StageSequence, AChainOfTwoBombWavesShowsTheBanner)
 {
     TStage& S = TestPlay(picture::Map({"#########", "#@1.B1..#", "#...B...#", "#...w...#", "#########"}));
@@ -85,6 +104,7 @@ TEST_F(StageSequence, AfterTheLastStageTheResultWaitsForAClick)
     Click(Start + 60000);
     S.EndStage(false);
     EXPECT_GE(Base.Now() - Start, 60000u);
+    EXPECT_EQ(WritesOf({440, 120, 512, 216}), 51) << "the waiting player of a clear that was not perfect";
     EXPECT_EQ(Host->Posted, std::vector<int32_t>{S.StageCount + 1});
     EXPECT_EQ(S.Records[S.StageCount].BestScore, 100);
 }
