@@ -123,7 +123,7 @@ void TStage::ResultScreen()
         for (int32_t j = 0; j <= TotalScore / Step; ++j) {
             const int32_t Timer = StartTimer(TotalScore > Fast ? 10 : 20);
             DrawResultNumber(224, 410, int32_t(Random() % uint32_t(Step)) + j * Step);
-            CanvasTransition(ctTimedPut, Form(), 224, 410, {224, 410, 224 + 192, 410 + 40}, Back(), 0, 0, nullptr);
+            CanvasTransition(ctTimedPut, Form(), 224, 410, {224, 410, 224 + 192, 410 + 40}, Back(), 1, 0, nullptr);
             WaitTimer(Timer, true);
         }
     }
