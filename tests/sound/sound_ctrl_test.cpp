@@ -316,6 +316,7 @@ TEST_F(SoundCtrlTest, TheSdlDummyDriverStreamsInRealTime)
     SetAudioDevice(std::make_unique<TSdlAudioDevice>());
     if (AudioDevice().OutputCount() == 0)
         GTEST_SKIP() << "no SDL audio driver";
+    auto Path = Music("a.ogg", ToneOgg(2.0));
     Create();
     std::atomic<int32_t> Loud{0};
     auto Fill = SoundCtrl->StreamWave->OnFill;
@@ -327,9 +328,10 @@ TEST_F(SoundCtrlTest, TheSdlDummyDriverStreamsInRealTime)
         ++Fills;
         Filled.notify_all();
     };
-    PlayMusic(Music("a.ogg", ToneOgg(2.0)), true, 100);
+    PlayMusic(Path, true, 100);
     std::unique_lock Guard(Lock);
-    ASSERT_TRUE(Filled.wait_for(Guard, std::chrono::seconds(10), [&] { return Fills >= 3; }));
+    const int32_t Before = Fills;
+    ASSERT_TRUE(Filled.wait_for(Guard, std::chrono::seconds(10), [&] { return Fills >= Before + 3; }));
     EXPECT_GE(Loud, 1);
 }
 
