@@ -32,6 +32,8 @@ constexpr uint32_t AnimInterval = 110;
 TGame::TGame() {
     Game = this;
     Form = Platform().CreateWindow("Game", FormWidth, FormHeight);
+    // The window has no frame: its title is what the desktop shows of the game.
+    if (!Application().Title.empty()) Form->SetCaption(Application().Title);
     Canvas = std::make_unique<TCanvas>(Form->Canvas());
     AnimCtrl = std::make_unique<TWindowTimer>(AnimInterval);
     AnimCtrl->OnTimer = [this] { AnimCtrlTimer(); };
