@@ -94,6 +94,7 @@ void TMEditWindow::BuildControls()
     Vmap->OnMouseMove = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseMove(S, X, Y); };
     Vmap->OnMouseUp = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseUp(S, X, Y); };
     Chip = new TBitmapView(this, MEdit->Chip);
+    Chip->setObjectName("Chip");
     Chip->setGeometry(4, 250, 10 * PaletteChipSize, 4 * PaletteChipSize);
     Chip->OnMouseUp = [this](TShiftState, int32_t X, int32_t Y) { MEdit->ChipMouseUp(X, Y); };
     SelectedView = new TBitmapView(this, MEdit->SelectedView);
