@@ -187,7 +187,8 @@ void TStage::GetKeyAnimation(const TMoveResult& R)
     Back().PutBitmapToForm(487, 446, Form(), *Key);
     if (!R.ExitOpening)
         return;
-    CopyBoard(R.Stepped, Scene);
+    // The key still lies under the player and the exit is still closed.
+    CopyBoard(R.Before, Scene);
     SceneX = R.ToX;
     SceneY = R.ToY;
     const TRect P = PartRect(ExitX, ExitY);
