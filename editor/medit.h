@@ -112,7 +112,7 @@ public:
     bool MINIOnlyChecked = false, WriteLevelChecked = false;
 
     // Starts a program; the form uses StartProgram, tests record the lines.
-    std::function<bool(const TCommandLine&)> Launch;
+    std::function<bool(const TProgramCommand&)> Launch;
 
 private:
     class TViewControl : public TControl {

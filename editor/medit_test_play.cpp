@@ -47,13 +47,14 @@ void TMEdit::BitBtn3Click()
         return;
     const std::string Base = ChangeFileExt(FileName, "");
     if (PlainFileExists(Base + ".DID")) {
+        const std::string Map = MapOfReplay(Base);
         if (Shift) {
             const std::string TraceFolder = ExeDir + TraceFolderName;
             if (!FolderExists(TraceFolder) && mkdir(TraceFolder.c_str(), 0755) != 0)
                 Host.ShowMessage("Illeagl...");
-            Launch(ReplayCommandLine(ExeDir + TraceProgramName, Base + ".NBP", Base + ".DID"));
+            Launch(ReplayCommandLine(ExeDir + TraceProgramName, Map, Base + ".DID"));
         } else {
-            Launch(ReplayCommandLine(ExeDir + GameProgramName, Base + ".NBP", Base + ".DID"));
+            Launch(ReplayCommandLine(ExeDir + GameProgramName, Map, Base + ".DID"));
         }
     }
     Host.FlushInput();

@@ -1,6 +1,10 @@
 #include "editor/test_play.h"
 #include <ctime>
+#include <filesystem>
+#include <strings.h>
 #include <sys/stat.h>
+#include "base/file_routines.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/spawn.h"
 
 namespace {
@@ -21,14 +25,31 @@ time_t OldestGameBuild()
 
 }  // namespace
 
-TCommandLine TestPlayCommandLine(const std::string& ExeDir, const std::string& MapFile)
+TProgramCommand TestPlayCommandLine(const std::string& ExeDir, const std::string& MapFile)
 {
     return {ExeDir + GameProgramName, {MapFile}};
 }
 
-TCommandLine ReplayCommandLine(const std::string& Program, const std::string& MapFile, const std::string& ReplayFile)
+TProgramCommand ReplayCommandLine(const std::string& Program, const std::string& MapFile, const std::string& ReplayFile)
 {
     return {Program, {MapFile, ReplayFile}};
+}
+
+std::string MapOfReplay(const std::string& Base)
+{
+    const std::string Map = Base + ".NBP";
+    if (PlainFileExists(Map))
+        return Map;
+    const std::string Folder = FolderOf(Base);
+    const std::string Name = Base.substr(Folder.size());
+    std::error_code Error;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error)) {
+        const std::string Candidate = Entry.path().filename().string();
+        if (Candidate.size() == Name.size() + 4 && Candidate.compare(0, Name.size(), Name) == 0 &&
+            strcasecmp(Candidate.c_str() + Name.size(), ".NBP") == 0 && Entry.is_regular_file(Error))
+            return Folder + Candidate;
+    }
+    return Map;
 }
 
 bool GameIsAvailable(const std::string& Folder)
@@ -38,4 +59,4 @@ bool GameIsAvailable(const std::string& Folder)
     return stat(Game.c_str(), &St) == 0 && S_ISREG(St.st_mode) && St.st_mtime > OldestGameBuild();
 }
 
-bool StartCommandLine(const TCommandLine& Line) { return StartProgram(Line.Program, Line.Args); }
+bool StartCommandLine(const TProgramCommand& Line) { return StartProgram(Line.Program, Line.Args); }

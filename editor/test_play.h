@@ -3,7 +3,7 @@
 #include <vector>
 
 // A program and its arguments, started without a shell in between.
-struct TCommandLine {
+struct TProgramCommand {
     std::string Program;
     std::vector<std::string> Args;
 };
@@ -14,10 +14,13 @@ inline constexpr const char* TraceProgramName = "mirvotrace";
 inline constexpr const char* TraceFolderName = "TraceBMP22";
 
 // The game with one map: a test play that records a replay beside the map.
-TCommandLine TestPlayCommandLine(const std::string& ExeDir, const std::string& MapFile);
+TProgramCommand TestPlayCommandLine(const std::string& ExeDir, const std::string& MapFile);
 // Program (the game or the trace program) with a map and its replay file.
-TCommandLine ReplayCommandLine(const std::string& Program, const std::string& MapFile, const std::string& ReplayFile);
+TProgramCommand ReplayCommandLine(const std::string& Program, const std::string& MapFile, const std::string& ReplayFile);
+// The map a replay file Base + ".DID" belongs to: Base + ".NBP", or a map of that
+// name whose extension differs only in case; Base + ".NBP" when there is none.
+std::string MapOfReplay(const std::string& Base);
 // Whether the game program is in Folder and newer than the oldest build that plays map files.
 bool GameIsAvailable(const std::string& Folder);
 // Starts the program of a command line; false when it could not be started.
-bool StartCommandLine(const TCommandLine& Line);
+bool StartCommandLine(const TProgramCommand& Line);

@@ -61,7 +61,7 @@ protected:
         EditorBaseStartUp();
         M = std::make_unique<TMEdit>(Host);
         M->FormCreate();
-        M->Launch = [this](const TCommandLine& Line) {
+        M->Launch = [this](const TProgramCommand& Line) {
             Launched.push_back(Line);
             return true;
         };
@@ -92,6 +92,6 @@ protected:
 
     TFakeHost Host;
     std::unique_ptr<TMEdit> M;
-    std::vector<TCommandLine> Launched;
+    std::vector<TProgramCommand> Launched;
     ScratchDir Dir;
 };

@@ -42,10 +42,10 @@ protected:
 
 TEST(TestPlayLines, MapAndReplayAreArgumentsOfTheirOwn)
 {
-    const TCommandLine Test = TestPlayCommandLine("/ed/", "/maps/a b \"c\".NBP");
+    const TProgramCommand Test = TestPlayCommandLine("/ed/", "/maps/a b \"c\".NBP");
     EXPECT_EQ(Test.Program, "/ed/mirvo");
     EXPECT_EQ(Test.Args, (std::vector<std::string>{"/maps/a b \"c\".NBP"}));
-    const TCommandLine Replay = ReplayCommandLine("/ed/mirvotrace", "/maps/a.NBP", "/maps/a.DID");
+    const TProgramCommand Replay = ReplayCommandLine("/ed/mirvotrace", "/maps/a.NBP", "/maps/a.DID");
     EXPECT_EQ(Replay.Program, "/ed/mirvotrace");
     EXPECT_EQ(Replay.Args, (std::vector<std::string>{"/maps/a.NBP", "/maps/a.DID"}));
 }
@@ -109,14 +109,26 @@ TEST_F(TestPlayTest, ReplayTakesTheMapOrTheReplayFileOfAPlayedMap)
     EXPECT_EQ(Host.Dialogs[0].FilterIndex, 1);
     EXPECT_EQ(Host.Dialogs[0].Filters[1].Pattern, "*.DID");
     EXPECT_EQ(Host.Dialogs[0].InitialPath, M->CurrentFolder + "*.DID");
-    const TCommandLine Expected{ExeDir + "mirvo", {Base + ".NBP", Base + ".DID"}};
+    const TProgramCommand Expected{ExeDir + "mirvo", {Base + ".NBP", Base + ".DID"}};
     ASSERT_EQ(Launched.size(), 2u);
-    for (const TCommandLine& L : Launched) {
+    for (const TProgramCommand& L : Launched) {
         EXPECT_EQ(L.Program, Expected.Program);
         EXPECT_EQ(L.Args, Expected.Args);
     }
     EXPECT_TRUE(Host.Messages.empty());
     EXPECT_FALSE(std::filesystem::exists(ExeDir + "TraceBMP22"));
+}
+
+TEST_F(TestPlayTest, AReplayOfAMapWithALowerCaseExtensionFindsTheMap)
+{
+    Dir.Write("low.nbp", EncodeStageMap(TStageMap{}));
+    Dir.Write("low.DID", {0, 255, 255, 255, 255, 1, 0, 0, 0, 0, 0, 0, 0});
+    Host.Files = {Dir.File("low.nbp")};
+    M->BitBtn3Click();
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].Args, (std::vector<std::string>{Dir.File("low.nbp"), Dir.File("low.DID")}));
+    // Without any map the game is given the usual name, and reports it missing.
+    EXPECT_EQ(MapOfReplay(Dir.File("none")), Dir.File("none.NBP"));
 }
 
 TEST_F(TestPlayTest, ShiftHandsTheReplayToTheTraceProgram)
