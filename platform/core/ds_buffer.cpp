@@ -43,6 +43,17 @@ int32_t TDSBuffer::Write(uint32_t Offset, const void* Data, uint32_t Length)
     return DS_OK;
 }
 
+int32_t TDSBuffer::Read(uint32_t Offset, void* Data, uint32_t Length)
+{
+    if (Offset >= Size() || Length > Size())
+        return DSERR_INVALIDPARAM;
+    std::lock_guard Guard(FDevice.Mixer().Lock());
+    uint32_t First = std::min(Length, Size() - Offset);
+    std::memcpy(Data, FData.data() + Offset, First);
+    std::memcpy(static_cast<uint8_t*>(Data) + First, FData.data(), Length - First);
+    return DS_OK;
+}
+
 int32_t TDSBuffer::Play()
 {
     FDevice.Audio().Update();

@@ -48,6 +48,8 @@ public:
 
     // Copies Length bytes from Data to Offset, going on at the start past the end.
     int32_t Write(uint32_t Offset, const void* Data, uint32_t Length);
+    // Copies Length bytes at Offset out of the buffer, the same way.
+    int32_t Read(uint32_t Offset, void* Data, uint32_t Length);
     // Plays in a loop from the play cursor.
     int32_t Play();
     // Stops where it is and signals the stop positions.

@@ -68,6 +68,10 @@ TEST_F(DSBufferTest, WriteWrapsAndTheRingPlaysInALoop)
     auto B = Make({44100, 16, 2}, 16);  // 4 frames
     const int16_t Data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_EQ(B->Write(8, Data, 16), DS_OK);  // frames 2, 3, then 0, 1
+    int16_t Back[4] = {};
+    ASSERT_EQ(B->Read(12, Back, 8), DS_OK);
+    EXPECT_EQ(std::vector<int16_t>(Back, Back + 4), (std::vector<int16_t>{3, 4, 5, 6}));
+    EXPECT_EQ(B->Read(16, Back, 4), DSERR_INVALIDPARAM);
     EXPECT_EQ(B->GetStatus(), 0u);
     EXPECT_EQ(Audio.Render(2), std::vector<int16_t>(4, 0));  // stopped: silent
     B->Play();

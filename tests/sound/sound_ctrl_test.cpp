@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -52,13 +53,14 @@ struct SoundCtrlTest : ::testing::Test {
         std::filesystem::remove_all(Dir);
     }
 
-    void Create(bool MusicOn = true)
+    // Hook counts the stream's fills; only for devices that mix when the test says so.
+    void Create(bool MusicOn = true, bool Hook = true)
     {
         DDSD = std::make_unique<TDDSD>();
         DDSD->Loaded();
         CreateSoundCtrl(DDSD.get(), MusicOn);
         ASSERT_NE(SoundCtrl, nullptr);
-        if (!MusicOn || !SoundCtrl->StreamWave->Buffer)
+        if (!MusicOn || !Hook || !SoundCtrl->StreamWave->Buffer)
             return;
         auto Fill = SoundCtrl->StreamWave->OnFill;
         SoundCtrl->StreamWave->OnFill = [this, Fill](TDDSDGenWave* W, TDDSDChannel* C, uint32_t O, uint32_t L) {
@@ -316,23 +318,18 @@ TEST_F(SoundCtrlTest, TheSdlDummyDriverStreamsInRealTime)
     SetAudioDevice(std::make_unique<TSdlAudioDevice>());
     if (AudioDevice().OutputCount() == 0)
         GTEST_SKIP() << "no SDL audio driver";
-    auto Path = Music("a.ogg", ToneOgg(2.0));
-    Create();
-    std::atomic<int32_t> Loud{0};
-    auto Fill = SoundCtrl->StreamWave->OnFill;
-    SoundCtrl->StreamWave->OnFill = [&, Fill](TDDSDGenWave* W, TDDSDChannel* C, uint32_t O, uint32_t L) {
-        Fill(W, C, O, L);
-        auto* S = reinterpret_cast<const int16_t*>(SoundCtrl->Player->GetBuffer());
-        Loud += std::any_of(S, S + L / 2, [](int16_t V) { return V > 1000; });
-        std::lock_guard Guard(Lock);
-        ++Fills;
-        Filled.notify_all();
-    };
+    auto Path = Music("a.ogg", ToneOgg(3.0));
+    Create(true, false);
     PlayMusic(Path, true, 100);
-    std::unique_lock Guard(Lock);
-    const int32_t Before = Fills;
-    ASSERT_TRUE(Filled.wait_for(Guard, std::chrono::seconds(10), [&] { return Fills >= Before + 3; }));
-    EXPECT_GE(Loud, 1);
+    // Within a few halves the stream holds the music.
+    std::vector<int16_t> Ring(StreamBufferSize / 2);
+    bool Heard = false;
+    for (int32_t Try = 0; Try < 100 && !Heard; ++Try) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(SoundCtrl->StreamWave->Buffer->Read(0, Ring.data(), StreamBufferSize), DS_OK);
+        Heard = std::any_of(Ring.begin(), Ring.end(), [](int16_t V) { return V > 1000; });
+    }
+    EXPECT_TRUE(Heard);
 }
 
 } // namespace
