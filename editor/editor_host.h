@@ -37,6 +37,7 @@ public:
     virtual void ViewChanged() = 0;
     // Drops the keyboard and mouse input still pending.
     virtual void FlushInput() = 0;
-    // Shows the form as it stands and handles pending messages, then waits Ms.
+    // Shows the form as it stands; with Ms above 0 it also handles the pending
+    // messages and then waits Ms milliseconds.
     virtual void UpdateAndWait(int32_t Ms) = 0;
 };

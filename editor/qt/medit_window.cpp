@@ -184,8 +184,10 @@ void TMEditWindow::ControlsChanged()
     ToPaste->setEnabled(M.ToPasteEnabled);
     ToPaste->setText(Text(M.ToPasteCaption));
     const TColor C = M.ToPasteColour;
-    ToPaste->setStyleSheet(C ? QString("color: rgb(%1,%2,%3)").arg(C & 0xFF).arg((C >> 8) & 0xFF).arg((C >> 16) & 0xFF)
-                             : QString());
+    const QString Style =
+        C ? QString("color: rgb(%1,%2,%3)").arg(C & 0xFF).arg((C >> 8) & 0xFF).arg((C >> 16) & 0xFF) : QString();
+    if (ToPaste->styleSheet() != Style)
+        ToPaste->setStyleSheet(Style);
     Entrance->setChecked(M.EntranceChecked);
     ExitQ->setChecked(M.ExitQChecked);
     Key->setChecked(M.KeyChecked);
@@ -269,9 +271,10 @@ void TMEditWindow::FlushInput() { Input.FlushInput(); }
 void TMEditWindow::UpdateAndWait(int32_t Ms)
 {
     repaint();
+    if (Ms <= 0)
+        return;
     QCoreApplication::processEvents();
-    if (Ms > 0)
-        QThread::msleep(unsigned(Ms));
+    QThread::msleep(unsigned(Ms));
 }
 
 void TMEditWindow::closeEvent(QCloseEvent* Event)
