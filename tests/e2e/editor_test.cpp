@@ -101,6 +101,7 @@ TEST(EditorOnXvfb, AClickOnTheMapDrawsTheChosenChip)
     const std::filesystem::path Lock =
         std::filesystem::temp_directory_path() / ("mirvo-e2e-editor-" + std::to_string(getpid()));
     std::filesystem::create_directories(Lock);
+    std::filesystem::permissions(Lock, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", Lock.c_str(), 1);
     unsetenv("QT_QPA_PLATFORM");
 

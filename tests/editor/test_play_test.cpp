@@ -180,6 +180,7 @@ bool Exited(pid_t Pid, int& Status) { return waitpid(Pid, &Status, WNOHANG) == P
 TEST(EditorProgram, RunsOnceAtATime)
 {
     ScratchDir Dir;
+    std::filesystem::permissions(Dir.Path, std::filesystem::perms::owner_all);
     const std::string Saved = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
     setenv("XDG_RUNTIME_DIR", Dir.Path.c_str(), 1);
     int Status = 0;
