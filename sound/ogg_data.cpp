@@ -83,6 +83,10 @@ bool TOggData::LoadFromStream(std::unique_ptr<TOggMemoryStream> Stream)
     // A file without loop points must not jump at the points of the file before it.
     if (!ReadHeader(Stream.get()))
         Jumps = {};
+    // The decoder seeks from the start of what it is given: it sees the Ogg data only,
+    // never header bytes that could pass for a page.
+    Stream->Data.erase(Stream->Data.begin(), Stream->Data.begin() + ptrdiff_t(Stream->Position));
+    Stream->Position = 0;
     if (VorbisFileDLL == nullptr ||
         VorbisFileDLL->wu_ov_open_callbacks(Stream.get(), &VorbisFile, nullptr, 0, VorbisFileDLL->Callbacks) < 0) {
         std::memset(&VorbisFile, 0, sizeof VorbisFile);

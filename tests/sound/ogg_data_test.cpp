@@ -171,6 +171,23 @@ TEST_F(OggDataTest, OnlyAnExactWholeHeaderIsALoopHeader)
     EXPECT_EQ(Data.Jumps[0].Count, 0);
 }
 
+TEST_F(OggDataTest, HeaderBytesThatLookLikeAPageDoNotReachTheDecoder)
+{
+    // Loop-point bytes holding a page's capture pattern (found by the fuzzer: the
+    // decoder searched them for ever).
+    std::vector<uint8_t> Header(192, 'r');
+    std::fill_n(Header.begin(), 14, '^');
+    std::fill_n(Header.begin() + 14, 8, 's');
+    const uint8_t Page[8] = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
+    std::copy(Page, Page + 8, Header.begin() + 22);
+    std::fill_n(Header.begin() + 30, 12, 's');
+    std::fill_n(Header.begin() + 42, 23, '^');
+    auto File = WithLoopHeader(ToneOgg(0.5), {});
+    std::copy(Header.begin(), Header.end(), File.begin() + 8);
+    ASSERT_TRUE(Data.LoadFromStream(Stream(File)));
+    EXPECT_NEAR(Data.TotalTime, 0.5, 0.01);
+}
+
 TEST_F(OggDataTest, VolumeScalesEverySampleAndSilenceStopsTheTrack)
 {
     auto File = ToneOgg(1.0);
