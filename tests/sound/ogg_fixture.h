@@ -1,5 +1,4 @@
 #pragma once
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,67 +8,13 @@
 #include <string>
 #include <vector>
 
-// Encodes Frames frames of Channels channels at Rate, sample(frame, channel) in -1..1,
-// into an Ogg Vorbis file image.
+#include "tools/music/ogg_writer.h"
+
+// Test sounds are encoded by the music builder's writer at a small quality.
 inline std::vector<uint8_t> EncodeOgg(int32_t Channels, int32_t Rate, int64_t Frames,
                                       const std::function<float(int64_t, int32_t)>& Sample)
 {
-    std::vector<uint8_t> Out;
-    vorbis_info Info;
-    vorbis_info_init(&Info);
-    vorbis_encode_init_vbr(&Info, Channels, Rate, 0.1f);
-    vorbis_comment Comment;
-    vorbis_comment_init(&Comment);
-    vorbis_dsp_state Dsp;
-    vorbis_analysis_init(&Dsp, &Info);
-    vorbis_block Block;
-    vorbis_block_init(&Dsp, &Block);
-    ogg_stream_state Stream;
-    ogg_stream_init(&Stream, 1234);
-    ogg_packet Header, HeaderComment, HeaderCode;
-    vorbis_analysis_headerout(&Dsp, &Comment, &Header, &HeaderComment, &HeaderCode);
-    ogg_stream_packetin(&Stream, &Header);
-    ogg_stream_packetin(&Stream, &HeaderComment);
-    ogg_stream_packetin(&Stream, &HeaderCode);
-    ogg_page Page;
-    auto Put = [&] {
-        Out.insert(Out.end(), Page.header, Page.header + Page.header_len);
-        Out.insert(Out.end(), Page.body, Page.body + Page.body_len);
-    };
-    while (ogg_stream_flush(&Stream, &Page) != 0)
-        Put();
-    int64_t Done = 0;
-    bool End = false;
-    while (!End) {
-        int64_t Count = std::min<int64_t>(1024, Frames - Done);
-        if (Count > 0) {
-            float** Buffer = vorbis_analysis_buffer(&Dsp, int(Count));
-            for (int64_t I = 0; I < Count; ++I)
-                for (int32_t C = 0; C < Channels; ++C)
-                    Buffer[C][I] = Sample(Done + I, C);
-            vorbis_analysis_wrote(&Dsp, int(Count));
-            Done += Count;
-        } else
-            vorbis_analysis_wrote(&Dsp, 0);
-        while (vorbis_analysis_blockout(&Dsp, &Block) == 1) {
-            vorbis_analysis(&Block, nullptr);
-            vorbis_bitrate_addblock(&Block);
-            ogg_packet Packet;
-            while (vorbis_bitrate_flushpacket(&Dsp, &Packet) != 0) {
-                ogg_stream_packetin(&Stream, &Packet);
-                while (ogg_stream_pageout(&Stream, &Page) != 0) {
-                    Put();
-                    End = ogg_page_eos(&Page) != 0;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&Stream);
-    vorbis_block_clear(&Block);
-    vorbis_dsp_clear(&Dsp);
-    vorbis_comment_clear(&Comment);
-    vorbis_info_clear(&Info);
-    return Out;
+    return EncodeOgg(Channels, Rate, Frames, Sample, 0.1f);
 }
 
 // A tone whose pitch tells the second it plays in: 200 Hz + 100 Hz per whole second.

@@ -1,5 +1,4 @@
 #pragma once
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,16 +36,13 @@ inline char GlyphOf(uint8_t Code)
     return '!';
 }
 
-inline TStageMap Map(std::initializer_list<std::string_view> Rows, int32_t Difficulty = dfNormal)
+inline TStageMap Map(const std::vector<std::string_view>& Rows, int32_t Difficulty = dfNormal)
 {
     TStageMap M;
     M.Header.Difficulty = Difficulty;
-    int y = 0;
-    for (std::string_view Row : Rows) {
-        for (size_t x = 0; x < Row.size(); ++x)
-            M.Cells[CellIndex(int(x), y)] = CodeOf(Row[x]);
-        ++y;
-    }
+    for (size_t y = 0; y < Rows.size(); ++y)
+        for (size_t x = 0; x < Rows[y].size(); ++x)
+            M.Cells[CellIndex(int(x), int(y))] = CodeOf(Rows[y][x]);
     return M;
 }
 

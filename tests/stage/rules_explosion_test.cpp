@@ -6,16 +6,6 @@ using namespace picture;
 
 namespace {
 
-TStageMap MapOf(const std::vector<std::string_view>& Rows, int32_t Difficulty = dfNormal)
-{
-    TStageMap M;
-    M.Header.Difficulty = Difficulty;
-    for (size_t y = 0; y < Rows.size(); ++y)
-        for (size_t x = 0; x < Rows[y].size(); ++x)
-            M.Cells[CellIndex(int(x), int(y))] = CodeOf(Rows[y][x]);
-    return M;
-}
-
 struct BlastCase {
     const char* Name;
     std::vector<std::string_view> Before;
@@ -61,7 +51,7 @@ TEST_P(BlastTable, EndsAsDrawn)
 {
     const BlastCase& C = GetParam();
     TStageRules S;
-    Start(S, MapOf(C.Before));
+    Start(S, Map(C.Before));
     const TMoveResult R = Play(S, C.Moves);
     EXPECT_EQ(Show(S, int(C.After[0].size()), int(C.After.size())), C.After);
     EXPECT_EQ(S.StageScore, C.StageScore);

@@ -14,16 +14,6 @@ struct MoveCase {
     int32_t Steps;
 };
 
-TStageMap MapOf(const std::vector<std::string_view>& Rows, int32_t Difficulty = dfNormal)
-{
-    TStageMap M;
-    M.Header.Difficulty = Difficulty;
-    for (size_t y = 0; y < Rows.size(); ++y)
-        for (size_t x = 0; x < Rows[y].size(); ++x)
-            M.Cells[CellIndex(int(x), int(y))] = CodeOf(Rows[y][x]);
-    return M;
-}
-
 const MoveCase MoveCases[] = {
     {"WalkRightAndDown", {"#####", "#@..#", "#...#", "#####"}, "RD", {"#####", "#...#", "#.@.#", "#####"}, moWalk, 2},
     {"BlockedByWall", {"####", "#@.#", "####"}, "U", {"####", "#@.#", "####"}, moBlocked, 0},
@@ -55,7 +45,7 @@ TEST_P(MoveTable, EndsAsDrawn)
 {
     const MoveCase& C = GetParam();
     TStageRules S;
-    Start(S, MapOf(C.Before));
+    Start(S, Map(C.Before));
     const TMoveResult R = Play(S, C.Moves);
     EXPECT_EQ(Show(S, int(C.After[0].size()), int(C.After.size())), C.After);
     EXPECT_EQ(R.Outcome, C.LastOutcome);

@@ -8,11 +8,12 @@
 
 #include "tools/music/tune.h"
 
-std::vector<uint8_t> EncodeMonoOgg(const std::vector<float>& Samples, float Quality)
+std::vector<uint8_t> EncodeOgg(int32_t Channels, int32_t Rate, int64_t Frames,
+                               const std::function<float(int64_t, int32_t)>& Sample, float Quality)
 {
     vorbis_info Info;
     vorbis_info_init(&Info);
-    if (vorbis_encode_init_vbr(&Info, 1, TuneRate, Quality) != 0)
+    if (vorbis_encode_init_vbr(&Info, Channels, Rate, Quality) != 0)
         throw std::runtime_error("the encoder refuses the settings");
     vorbis_comment Comment;
     vorbis_comment_init(&Comment);
@@ -37,13 +38,15 @@ std::vector<uint8_t> EncodeMonoOgg(const std::vector<float>& Samples, float Qual
     while (ogg_stream_flush(&Stream, &Page) != 0)
         Put();
 
-    size_t Done = 0;
+    int64_t Done = 0;
     bool End = false;
     while (!End) {
-        size_t Count = std::min<size_t>(4096, Samples.size() - Done);
+        int64_t Count = std::min<int64_t>(4096, Frames - Done);
         if (Count > 0) {
             float** Buffer = vorbis_analysis_buffer(&Dsp, int(Count));
-            std::memcpy(Buffer[0], Samples.data() + Done, Count * sizeof(float));
+            for (int64_t I = 0; I < Count; ++I)
+                for (int32_t C = 0; C < Channels; ++C)
+                    Buffer[C][I] = Sample(Done + I, C);
             vorbis_analysis_wrote(&Dsp, int(Count));
             Done += Count;
         } else
@@ -67,6 +70,12 @@ std::vector<uint8_t> EncodeMonoOgg(const std::vector<float>& Samples, float Qual
     vorbis_comment_clear(&Comment);
     vorbis_info_clear(&Info);
     return Out;
+}
+
+std::vector<uint8_t> EncodeMonoOgg(const std::vector<float>& Samples, float Quality)
+{
+    return EncodeOgg(1, TuneRate, int64_t(Samples.size()), [&](int64_t Frame, int32_t) { return Samples[size_t(Frame)]; },
+                     Quality);
 }
 
 std::vector<uint8_t> WithLoopPoint(const std::vector<uint8_t>& Ogg, float JumpTo, float At)
