@@ -1,13 +1,9 @@
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_random.h"
-#include "graphics/effect_step.h"
 #include "graphics/transition.h"
+#include "graphics/transition_frames.h"
 
 namespace {
-
-void CopyPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& R) {
-    Target.BlitCopy(X + R.Left, Y + R.Top, R, Source, false);
-}
 
 // Bands of S rows (or columns) in random order; the control is shown after the 1st,
 // 13th, 25th ... band and at the end.
@@ -15,21 +11,15 @@ bool RandomBands(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source,
                  int32_t Ms, TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Ms = 0;
     const int32_t S = Steps <= 0 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     TPickPool pool(CeilDiv(Rows ? H : W, S));
-    RunSteps(
-        CeilDiv(Rows ? H : W, S), {.Ms = Ms},
+    return SparseFrames(
+        Target, X, Y, Source, CeilDiv(Rows ? H : W, S), Ms, Control,
         [&](int32_t) {
             const int32_t p = pool.Take();
             CopyPart(Target, X, Y, Source, Rows ? TRect{0, S * p, W, S * p + S} : TRect{S * p, 0, S * p + S, H});
         },
-        [&](int32_t k) {
-            if ((k + 1) % 12 == 1) RepaintControl(Control);
-        },
-        [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
-    RepaintControl(Control);
-    return EndEffectSkip();
+        [](int32_t k) { return (k + 1) % 12 == 1; });
 }
 
 }  // namespace
@@ -48,57 +38,40 @@ bool ColumnsFromCentre(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& S
                        TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Ms = 0;
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     TRectList strips;
-    RunSteps(
-        FromCentreFrames(W, S), {.Ms = Ms},
-        [&](int32_t k) {
-            FromCentreStrips(W, H, S, k, strips);
-            for (const TRect& s : strips) CopyPart(Target, X, Y, Source, s);
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
-    return EndEffectSkip();
+    return ShownFrames(Target, X, Y, Source, FromCentreFrames(W, S), Ms, Control, [&](int32_t k) {
+        FromCentreStrips(W, H, S, k, strips);
+        for (const TRect& s : strips) CopyPart(Target, X, Y, Source, s);
+    });
 }
 
 bool BandsInterleave(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
                      TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Ms = 0;
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     TRectList bands;
-    RunSteps(
-        InterleaveFrames(H, S), {.Ms = Ms},
+    return SparseFrames(
+        Target, X, Y, Source, InterleaveFrames(H, S), Ms, Control,
         [&](int32_t g) {
             InterleaveBands(H, S, g, W, bands);
             for (const TRect& b : bands) CopyPart(Target, X, Y, Source, b);
         },
-        [&](int32_t g) {
-            if (g % 12 == 3) RepaintControl(Control);
-        },
-        [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
-    RepaintControl(Control);
-    return EndEffectSkip();
+        [](int32_t g) { return g % 12 == 3; });
 }
 
 bool BandsTwoPass(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
                   TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Ms = 0;
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     const int32_t n = InterleaveFrames(H, S);
-    RunSteps(
-        2 * n, {.Ms = Ms},
+    return SparseFrames(
+        Target, X, Y, Source, 2 * n, Ms, Control,
         [&](int32_t f) {
             const int32_t y = TwoPassBand(H, S, f);
             CopyPart(Target, X, Y, Source, {0, y, W, y + S});
         },
-        [&](int32_t f) {
-            if ((f < n ? f : 2 * n - 1 - f) % 12 == 3) RepaintControl(Control);
-        },
-        [&] { Target.PutBitmap(X, Y, Source, dmNormal, nullptr); });
-    RepaintControl(Control);
-    return EndEffectSkip();
+        [&](int32_t f) { return (f < n ? f : 2 * n - 1 - f) % 12 == 3; });
 }

@@ -2,70 +2,56 @@
 
 #include "graphics/effect_copy.h"
 #include "graphics/effect_geometry.h"
-#include "graphics/effect_step.h"
 #include "graphics/transition.h"
+#include "graphics/transition_frames.h"
 
 namespace {
-
-void CopyPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& R) {
-    Target.BlitCopy(X + R.Left, Y + R.Top, R, Source, false);
-}
 
 // Lines at every D-th offset of the target's width (or height), 2 D frames.
 bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool Columns, bool Blend, int32_t D,
             int32_t Ms, TControl* Control) {
     if (D < 0 || Source.Empty()) return EndEffectSkip();
     if (!Control || D == 0) return Target.PutBitmap(X, Y, Source, dmNormal, Control);
-    if (NoTransitions()) Ms = 0;
     const int32_t span = Columns ? Target.PixWidth : Target.PixHeight;
     const int32_t length = Columns ? Target.PixHeight : Target.PixWidth;
     const std::vector<int32_t> lags = Blend ? BlendLags(D) : std::vector<int32_t>{};
     TRectList lines;
     TColumnMap columns;
-    RunSteps(
-        2 * D, {.Ms = Ms},
-        [&](int32_t k) {
-            SpacedLines(Columns, D, span, length, k, lines);
-            columns.clear();
-            for (const TRect& l : lines) {
-                const int32_t p = Columns ? l.Left : l.Top;
+    return ShownFrames(Target, X, Y, Source, 2 * D, Ms, Control, [&](int32_t k) {
+        SpacedLines(Columns, D, span, length, k, lines);
+        columns.clear();
+        for (const TRect& l : lines) {
+            const int32_t p = Columns ? l.Left : l.Top;
+            if (Columns) {
+                columns.emplace_back(p, p);
+            } else if (Blend) {
+                Target.BlitHalf(X, Y + p, l, Source, false);
+            } else {
+                CopyPart(Target, X, Y, Source, l);
+            }
+            for (int32_t g : lags) {
+                if (k < g) continue;
                 if (Columns) {
-                    columns.emplace_back(p, p);
-                } else if (Blend) {
-                    Target.BlitHalf(X, Y + p, l, Source, false);
+                    columns.emplace_back(p - g, p - g);
                 } else {
-                    CopyPart(Target, X, Y, Source, l);
-                }
-                for (int32_t g : lags) {
-                    if (k < g) continue;
-                    if (Columns) {
-                        columns.emplace_back(p - g, p - g);
-                    } else {
-                        Target.BlitHalf(X, Y + p - g, Moved(l, 0, -g), Source, false);
-                    }
+                    Target.BlitHalf(X, Y + p - g, Moved(l, 0, -g), Source, false);
                 }
             }
-            if (Columns) CopyColumnMap(Target, Target.BoundsRect, X, Y, Source, columns, length, Blend);
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
-    return EndEffectSkip();
+        }
+        if (Columns) CopyColumnMap(Target, Target.BoundsRect, X, Y, Source, columns, length, Blend);
+    });
 }
 
 bool Blinds(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TSweep Kind, int32_t Steps, int32_t Ms,
             TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Ms = 0;
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     TRectList lines;
-    RunSteps(
-        SweepFrames(Kind, S, W, H), {.Ms = Ms},
-        [&](int32_t k) {
-            SweepLines(Kind, S, W, H, k, lines);
-            for (const TRect& l : lines) CopyPart(Target, X, Y, Source, l);
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
-    return EndEffectSkip();
+    return ShownFrames(Target, X, Y, Source, SweepFrames(Kind, S, W, H), Ms, Control, [&](int32_t k) {
+        SweepLines(Kind, S, W, H, k, lines);
+        for (const TRect& l : lines) CopyPart(Target, X, Y, Source, l);
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "graphics/effect_regions.h"
 #include "graphics/effect_step.h"
 #include "graphics/transition.h"
+#include "graphics/transition_frames.h"
 
 namespace {
 
@@ -42,19 +43,11 @@ bool RandomBlocks(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
                   TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Ms = 0;
     const TBlockGrid g = PlusOneGrid(Source.PixWidth, Source.PixHeight, Steps <= 0 ? 8 : Steps, 32768);
     TPickPool pool(g.C * g.Q);
-    RunSteps(
-        g.C, {.Ms = Ms},
-        [&](int32_t) {
-            for (int32_t i = 0; i < g.Q; ++i) {
-                const TRect b = BlockAt(g, pool.Take());
-                Target.BlitCopy(X + b.Left, Y + b.Top, b, Source, false);
-            }
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
-    return EndEffectSkip();
+    return ShownFrames(Target, X, Y, Source, g.C, Ms, Control, [&](int32_t) {
+        for (int32_t i = 0; i < g.Q; ++i) CopyPart(Target, X, Y, Source, BlockAt(g, pool.Take()));
+    });
 }
 
 void BlockDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t BlockSize, int32_t Ms,
