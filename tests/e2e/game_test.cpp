@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <spawn.h>
@@ -25,29 +24,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TShot {
-    int32_t Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
-    // Red, green, blue as 0xRRGGBB.
-    uint32_t At(int32_t X, int32_t Y) const {
-        const uint8_t* P = &Rgb[(size_t(Y) * size_t(Width) + size_t(X)) * 3];
-        return uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2];
-    }
-};
-
-bool Screenshot(const std::string& Display, const std::string& Folder, TShot& Shot) {
-    const std::string File = Folder + "/shot.ppm";
-    if (RunProgram({"import", "-display", Display, "-window", "root", "-depth", "8", File}) != 0) return false;
-    std::ifstream In(File, std::ios::binary);
-    std::string Magic;
-    int Max = 0;
-    In >> Magic >> Shot.Width >> Shot.Height >> Max;
-    In.get();
-    Shot.Rgb.assign(size_t(Shot.Width) * size_t(Shot.Height) * 3, 0);
-    In.read(reinterpret_cast<char*>(Shot.Rgb.data()), std::streamsize(Shot.Rgb.size()));
-    return Magic == "P6" && Max == 255 && In.good();
-}
 
 uint32_t PictureRgb(TBitmapX& B, int32_t X, int32_t Y) {
     const uint8_t* P = B.PixelAddress(X, Y);
@@ -89,11 +65,11 @@ struct GameOnXvfb : ::testing::Test {
         Pid = -1;
         return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
     }
-    bool WaitFor(const std::function<bool(const TShot&)>& Seen, int32_t Seconds) {
+    bool WaitFor(const std::function<bool(const TScreenshot&)>& Seen, int32_t Seconds) {
         const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
         while (std::chrono::steady_clock::now() < Until) {
-            TShot Shot;
-            if (Screenshot(Server.Display, Folder, Shot) && Shot.Width == 1024 && Seen(Shot)) return true;
+            TScreenshot Shot;
+            if (TakeScreenshot(Server.Display, Folder + "/shot.ppm", Shot) && Shot.Width == 1024 && Seen(Shot)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         return false;
@@ -107,7 +83,7 @@ TEST_F(GameOnXvfb, ShowsTheTitleAnswersTheMenuKeysAndEndsOnAltF4) {
     ASSERT_FALSE(Title->Empty());
     // Points of the title picture away from the menu and the version text.
     const TPoint Probes[] = {{300, 100}, {500, 300}, {250, 420}, {620, 20}};
-    auto ShowsTitle = [&](const TShot& S) {
+    auto ShowsTitle = [&](const TScreenshot& S) {
         for (TPoint P : Probes)
             if (S.At(Left + P.X, Top + P.Y) != PictureRgb(*Title, P.X, P.Y)) return false;
         return true;
@@ -121,11 +97,11 @@ TEST_F(GameOnXvfb, ShowsTheTitleAnswersTheMenuKeysAndEndsOnAltF4) {
 
     // An arrow key shows the keyboard highlight: a frame in $53FFE0 on the first button.
     Key("Down");
-    EXPECT_TRUE(WaitFor([&](const TShot& S) { return S.At(Left + 61, Top + 31) == 0xE0FF53; }, 10));
+    EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.At(Left + 61, Top + 31) == 0xE0FF53; }, 10));
 
     // Escape cancels the menu: the high scores on their dark red ground.
     Key("Escape");
-    EXPECT_TRUE(WaitFor([&](const TShot& S) { return S.At(Left + 4, Top + 150) == 0x1E0000; }, 10));
+    EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.At(Left + 4, Top + 150) == 0x1E0000; }, 10));
 
     Key("alt+F4");
     int Status = -2;

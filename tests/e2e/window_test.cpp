@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -17,29 +16,9 @@
 
 namespace {
 
-struct TScreenshot {
-    int32_t Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
-    uint32_t At(int32_t X, int32_t Y) const {
-        const uint8_t* P = &Rgb[(size_t(Y) * size_t(Width) + size_t(X)) * 3];
-        return uint32_t(P[2]) | uint32_t(P[1]) << 8 | uint32_t(P[0]) << 16;  // as blue, green, red
-    }
-};
-
-// The whole screen through ImageMagick's import, read back as binary PPM.
+// The whole screen, through a file of this process's own.
 bool TakeScreenshot(const std::string& Display, TScreenshot& Shot) {
-    const std::string File = "/tmp/mirvo-e2e-" + std::to_string(getpid()) + ".ppm";
-    if (RunProgram({"import", "-display", Display, "-window", "root", "-depth", "8", File}) != 0) return false;
-    std::ifstream In(File, std::ios::binary);
-    std::string Magic;
-    int Max = 0;
-    In >> Magic >> Shot.Width >> Shot.Height >> Max;
-    In.get();
-    Shot.Rgb.assign(size_t(Shot.Width) * size_t(Shot.Height) * 3, 0);
-    In.read(reinterpret_cast<char*>(Shot.Rgb.data()), std::streamsize(Shot.Rgb.size()));
-    const bool Ok = Magic == "P6" && Max == 255 && In.good();
-    std::remove(File.c_str());
-    return Ok;
+    return TakeScreenshot(Display, "/tmp/mirvo-e2e-" + std::to_string(getpid()) + ".ppm", Shot);
 }
 
 bool PumpUntil(const std::function<bool()>& Done, int32_t Ms) {

@@ -1,7 +1,9 @@
 #include "tests/e2e/xvfb.h"
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,4 +70,38 @@ int RunProgram(const std::vector<std::string>& Args, rusage* Usage) {
     while (wait4(Pid, &Status, 0, Usage ? Usage : &Ignored) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+std::string ProgramOutput(const std::vector<std::string>& Args) {
+    int Pipe[2];
+    if (pipe(Pipe) != 0) return {};
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 1);
+    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+    const pid_t Pid = Spawn(Args, &Actions);
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Pipe[1]);
+    std::string Text;
+    char Buffer[256];
+    ssize_t N;
+    while (Pid > 0 && (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0) Text.append(Buffer, size_t(N));
+    close(Pipe[0]);
+    int Status;
+    if (Pid > 0) waitpid(Pid, &Status, 0);
+    return Text;
+}
+
+bool TakeScreenshot(const std::string& Display, const std::string& File, TScreenshot& Shot) {
+    if (RunProgram({"import", "-display", Display, "-window", "root", "-depth", "8", File}) != 0) return false;
+    std::ifstream In(File, std::ios::binary);
+    std::string Magic;
+    int Max = 0;
+    In >> Magic >> Shot.Width >> Shot.Height >> Max;
+    In.get();
+    Shot.Rgb.assign(size_t(Shot.Width) * size_t(Shot.Height) * 3, 0);
+    In.read(reinterpret_cast<char*>(Shot.Rgb.data()), std::streamsize(Shot.Rgb.size()));
+    const bool Ok = Magic == "P6" && Max == 255 && In.good();
+    std::remove(File.c_str());
+    return Ok;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <sys/resource.h>
@@ -22,3 +23,21 @@ private:
 
 // Runs a program with an argument list and waits for it; the exit status, or -1.
 int RunProgram(const std::vector<std::string>& Args, rusage* Usage = nullptr);
+
+// Runs a program to its end and gives back what it wrote to its output.
+std::string ProgramOutput(const std::vector<std::string>& Args);
+
+// The whole screen as red, green, blue bytes.
+struct TScreenshot {
+    int32_t Width = 0, Height = 0;
+    std::vector<uint8_t> Rgb;
+    // The pixel as 0xRRGGBB.
+    uint32_t At(int32_t X, int32_t Y) const {
+        const uint8_t* P = &Rgb[(size_t(Y) * size_t(Width) + size_t(X)) * 3];
+        return uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2];
+    }
+};
+
+// Takes the screen of Display through ImageMagick's import into File (a binary PPM, removed
+// once read).
+bool TakeScreenshot(const std::string& Display, const std::string& File, TScreenshot& Shot);
