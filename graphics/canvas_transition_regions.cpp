@@ -24,20 +24,16 @@ bool CanvasIrisOpen(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int
     const int32_t S = Steps < 1 ? 8 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
     if (NoTransitions()) Ms = 0;
     TClipReset reset = ClipKeeper(Canvas);
-    RunSteps(
-        IrisRingCount(W, H, S) + 1, {.Ms = Ms, .SkipTest = Control != nullptr, .Pump = Control != nullptr},
+    ClippedSteps(
+        reset, IrisRingCount(W, H, S) + 1, {.Ms = Ms, .SkipTest = Control != nullptr, .Pump = Control != nullptr},
+        Control,
         [&](int32_t k) {
             const int32_t i = k + 1;
             const TRegion ring = IrisRing(W / 2, H / 2, i * S, (i - 1) * S, X, Y);
             Canvas.SelectClipRgn(&ring);
             Canvas.CopyRect({X, Y, X + W, Y + H}, Bitmap.Canvas(), {0, 0, W, H});
         },
-        [&](int32_t) { RepaintControl(Control); },
-        [&] {
-            reset.Reset();
-            PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr);
-        });
-    reset.Reset();
+        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr); });
     return EndEffectSkip();
 }
 
@@ -49,20 +45,15 @@ void CanvasShards(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
     if (NoTransitions()) Ms = 0;
     TClipReset reset = ClipKeeper(Canvas);
     TPickPool pool(16);
-    RunSteps(
-        16, {.Ms = Ms, .SkipTest = Control != nullptr},
+    ClippedSteps(
+        reset, 16, {.Ms = Ms, .SkipTest = Control != nullptr}, Control,
         [&](int32_t) {
             const TMappedShard s = MapShardTruncated(pool.Take(), X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
             const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
             Canvas.SelectClipRgn(&region);
             Canvas.CopyRect(s.Box, Bitmap.Canvas(), Moved(s.Box, -X, -Y));
         },
-        [&](int32_t) { RepaintControl(Control); },
-        [&] {
-            reset.Reset();
-            PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr);
-        });
-    reset.Reset();
+        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr); });
     EndEffectSkip();
 }
 
@@ -79,9 +70,8 @@ void CanvasRandomBlocks(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
         g.C, {.Ms = Ms, .MarkSkipped = false},
         [&](int32_t) {
             for (int32_t i = 0; i < g.Q; ++i) {
-                const int32_t pos = pool.Take();
-                const int32_t x = g.S * (pos % g.C), y = g.S * (pos / g.C);
-                Canvas.CopyRect({X + x, Y + y, X + x + g.S, Y + y + g.S}, Bitmap.Canvas(), {x, y, x + g.S, y + g.S});
+                const TRect b = BlockAt(g, pool.Take());
+                Canvas.CopyRect(Moved(b, X, Y), Bitmap.Canvas(), b);
             }
         },
         [&](int32_t) { RepaintControl(Control); }, [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });

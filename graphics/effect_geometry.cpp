@@ -149,6 +149,11 @@ TBlockGrid PlusOneGrid(int32_t W, int32_t H, int32_t S, int32_t Limit) {
     return g;
 }
 
+TRect BlockAt(const TBlockGrid& G, int32_t Pos) {
+    const int32_t x = G.S * (Pos % G.C), y = G.S * (Pos / G.C);
+    return {x, y, x + G.S, y + G.S};
+}
+
 int32_t IrisRingCount(int32_t W, int32_t H, int32_t S) {
     const double a = W / 2.0 / S, b = H / 2.0 / S;
     return static_cast<int32_t>(std::nearbyint(std::sqrt(a * a + b * b)));

@@ -57,6 +57,8 @@ struct TBlockGrid {
 TBlockGrid CeilGrid(int32_t W, int32_t H, int32_t S, int32_t Limit);
 // Grid of (W div S + 1) x (H div S + 1) blocks, S grown until fewer than Limit remain.
 TBlockGrid PlusOneGrid(int32_t W, int32_t H, int32_t S, int32_t Limit);
+// Block Pos of the grid, counted row by row.
+TRect BlockAt(const TBlockGrid& G, int32_t Pos);
 
 // Number of iris rings: the half-diagonal in ring widths, halves to even.
 int32_t IrisRingCount(int32_t W, int32_t H, int32_t S);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "graphics/canvas.h"
+#include "graphics/effect_step.h"
 #include "graphics/region.h"
 
 // The ring between the circles of radius R and Q around (CX, CY), moved by (DX, DY).
@@ -20,3 +21,17 @@ private:
     TCanvas& Canvas;
     int32_t Width, Height;
 };
+
+// Frames drawn by Draw(k) through clip regions, the control shown after each; the clip
+// is put back before a skip draws the end result with Whole(), and at the end.
+template <class DrawFn, class WholeFn>
+void ClippedSteps(TClipReset& Reset, int32_t Frames, const TStepRules& Rules, TControl* Control, DrawFn Draw,
+                  WholeFn Whole) {
+    RunSteps(
+        Frames, Rules, Draw, [&](int32_t) { RepaintControl(Control); },
+        [&] {
+            Reset.Reset();
+            Whole();
+        });
+    Reset.Reset();
+}

@@ -16,11 +16,6 @@ void FillPart(TBitmapX& Bitmap, const TRect& R, const TRect& Part, TColor Colour
     if (!IsEmpty(r)) Bitmap.FillRect(r, Colour, nullptr);
 }
 
-TRect BlockAt(const TBlockGrid& G, int32_t Pos) {
-    const int32_t x = G.S * (Pos % G.C), y = G.S * (Pos / G.C);
-    return {x, y, x + G.S, y + G.S};
-}
-
 void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
     if (!Control) {
         Bitmap.FillRect(R, Colour, nullptr);

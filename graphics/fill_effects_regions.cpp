@@ -26,18 +26,13 @@ void FillIrisOpen(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor C
     const int32_t N = IrisRingCount(W, H, S);
     TCanvas& canvas = Bitmap.Canvas();
     TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
-    RunSteps(
-        N + 1, {.Ms = Ms},
+    ClippedSteps(
+        reset, N + 1, {.Ms = Ms}, Control,
         [&](int32_t i) {
             const int32_t k = i + 1;
             FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
         },
-        [&](int32_t) { RepaintControl(Control); },
-        [&] {
-            reset.Reset();
-            Bitmap.FillRectEx(R, Colour, false, Control);
-        });
-    reset.Reset();
+        [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     EndEffectSkip();
 }
 
@@ -69,18 +64,13 @@ void FillShards(TBitmapX& Bitmap, TRect R, int32_t Ms, TColor Colour, TControl* 
     TCanvas& canvas = Bitmap.Canvas();
     TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
     TPickPool pool(16);
-    RunSteps(
-        16, {.Ms = Ms},
+    ClippedSteps(
+        reset, 16, {.Ms = Ms}, Control,
         [&](int32_t) {
             const TMappedShard s = MapShard(pool.Take(), R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
             const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
             FillThrough(canvas, region, s.Box, Colour);
         },
-        [&](int32_t) { RepaintControl(Control); },
-        [&] {
-            reset.Reset();
-            Bitmap.FillRectEx(R, Colour, false, Control);
-        });
-    reset.Reset();
+        [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     EndEffectSkip();
 }

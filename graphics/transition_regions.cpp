@@ -7,15 +7,6 @@
 #include "graphics/transition.h"
 #include "graphics/transition_frames.h"
 
-namespace {
-
-TRect BlockAt(const TBlockGrid& G, int32_t Pos) {
-    const int32_t x = G.S * (Pos % G.C), y = G.S * (Pos / G.C);
-    return {x, y, x + G.S, y + G.S};
-}
-
-}  // namespace
-
 bool Iris(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Steps, int32_t Ms, TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
@@ -23,19 +14,14 @@ bool Iris(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Step
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     TCanvas& canvas = Target.Canvas();
     TClipReset reset(canvas, Target.PixWidth, Target.PixHeight);
-    RunSteps(
-        IrisRingCount(W, H, S) + 1, {.Ms = Ms},
+    ClippedSteps(
+        reset, IrisRingCount(W, H, S) + 1, {.Ms = Ms}, Control,
         [&](int32_t i) {
             const TRegion ring = IrisRing(W / 2, H / 2, (i + 1) * S, i * S, X, Y);
             canvas.SelectClipRgn(&ring);
             canvas.CopyRect({X, Y, X + W, Y + H}, Source.Canvas(), Source.BoundsRect);
         },
-        [&](int32_t) { RepaintControl(Control); },
-        [&] {
-            reset.Reset();
-            Target.PutBitmap(X, Y, Source, dmNormal, Control);
-        });
-    reset.Reset();
+        [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }
 
@@ -110,19 +96,14 @@ bool Shards(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Ms
     TCanvas& canvas = Target.Canvas();
     TClipReset reset(canvas, Target.PixWidth, Target.PixHeight);
     TPickPool pool(16);
-    RunSteps(
-        16, {.Ms = Ms},
+    ClippedSteps(
+        reset, 16, {.Ms = Ms}, Control,
         [&](int32_t) {
             const TMappedShard s = MapShard(pool.Take(), X, Y, Source.PixWidth, Source.PixHeight);
             const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
             canvas.SelectClipRgn(&region);
             canvas.CopyRect(s.Box, Source.Canvas(), Moved(s.Box, -X, -Y));
         },
-        [&](int32_t) { RepaintControl(Control); },
-        [&] {
-            reset.Reset();
-            Target.PutBitmap(X, Y, Source, dmNormal, Control);
-        });
-    reset.Reset();
+        [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
 }
