@@ -3,18 +3,12 @@
 
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_random.h"
-#include "graphics/effect_step.h"
 #include "graphics/fill_effects.h"
+#include "graphics/fill_effects_frames.h"
 
 namespace {
 
 int32_t Grain(int32_t Steps) { return Steps < 1 ? 8 : Steps; }
-
-// Fills a rectangle of area coordinates, kept inside R, when anything is left of it.
-void FillPart(TBitmapX& Bitmap, const TRect& R, const TRect& Part, TColor Colour) {
-    const TRect r = Clipped(Moved(Part, R.Left, R.Top), R);
-    if (!IsEmpty(r)) Bitmap.FillRect(r, Colour, nullptr);
-}
 
 void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
     if (!Control) {
@@ -24,13 +18,10 @@ void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TC
     if (NoTransitions()) Ms = 0;
     const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
     TRectList lines;
-    RunSteps(
-        SweepFrames(Kind, S, W, H), {.Ms = Ms},
-        [&](int32_t k) {
-            SweepLines(Kind, S, W, H, k, lines);
-            for (const TRect& l : lines) FillPart(Bitmap, R, l, Colour);
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    FilledSteps(Bitmap, R, Colour, SweepFrames(Kind, S, W, H), Ms, Control, [&](int32_t k) {
+        SweepLines(Kind, S, W, H, k, lines);
+        for (const TRect& l : lines) FillPart(Bitmap, R, l, Colour);
+    });
     EndEffectSkip();
 }
 
@@ -71,12 +62,9 @@ void FillRandomBlocks(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCol
     if (NoTransitions()) Ms = 0;
     const TBlockGrid g = CeilGrid(R.Right - R.Left, R.Bottom - R.Top, Grain(Steps), INT32_MAX);
     TPickPool pool(g.C * g.Q);
-    RunSteps(
-        g.C, {.Ms = Ms},
-        [&](int32_t) {
-            for (int32_t i = 0; i < g.Q; ++i) FillPart(Bitmap, R, BlockAt(g, pool.Take()), Colour);
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    FilledSteps(Bitmap, R, Colour, g.C, Ms, Control, [&](int32_t) {
+        for (int32_t i = 0; i < g.Q; ++i) FillPart(Bitmap, R, BlockAt(g, pool.Take()), Colour);
+    });
     EndEffectSkip();
 }
 
@@ -92,22 +80,19 @@ void FillBlockDissolve(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCo
     std::vector<uint8_t> count(size_t(g.C) * size_t(g.Q), 0);
     TPickPool pool(g.C * g.Q);
     const uint8_t amount = Passes > 4 ? 25 : 50;
-    RunSteps(
-        g.C * (Passes + 1), {.Ms = Ms / Passes},
-        [&](int32_t) {
-            for (int32_t i = 0; i < g.Q; ++i) {
-                const int32_t pos = pool.Draw();
-                const TRect block = Clipped(Moved(BlockAt(g, pos), R.Left, R.Top), R);
-                if (count[size_t(pos)] == Passes) {
-                    pool.Drop();
-                    if (!IsEmpty(block)) Bitmap.FillRect(block, Colour, nullptr);
-                } else if (!IsEmpty(block)) {
-                    Bitmap.TintRect(block, Colour, amount, false, nullptr);
-                }
-                ++count[size_t(pos)];
+    FilledSteps(Bitmap, R, Colour, g.C * (Passes + 1), Ms / Passes, Control, [&](int32_t) {
+        for (int32_t i = 0; i < g.Q; ++i) {
+            const int32_t pos = pool.Draw();
+            const TRect block = Clipped(Moved(BlockAt(g, pos), R.Left, R.Top), R);
+            if (count[size_t(pos)] == Passes) {
+                pool.Drop();
+                if (!IsEmpty(block)) Bitmap.FillRect(block, Colour, nullptr);
+            } else if (!IsEmpty(block)) {
+                Bitmap.TintRect(block, Colour, amount, false, nullptr);
             }
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+            ++count[size_t(pos)];
+        }
+    });
 }
 
 void DarkenDiagonals(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
@@ -119,16 +104,13 @@ void DarkenDiagonals(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCont
     const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
     const int32_t C = CeilDiv(W, S), Q = CeilDiv(H, S);
     TRectList blocks;
-    RunSteps(
-        DiagonalFrames(C, Q), {.Ms = Ms},
-        [&](int32_t k) {
-            DiagonalBlocks(W, S, C, Q, false, k, blocks);
-            for (const TRect& b : blocks) {
-                const TRect r = Clipped(Moved(b, R.Left, R.Top), R);
-                if (!IsEmpty(r)) Bitmap.DarkenHalf(r, false, nullptr);
-            }
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
+    FilledSteps(Bitmap, R, 0, DiagonalFrames(C, Q), Ms, Control, [&](int32_t k) {
+        DiagonalBlocks(W, S, C, Q, false, k, blocks);
+        for (const TRect& b : blocks) {
+            const TRect r = Clipped(Moved(b, R.Left, R.Top), R);
+            if (!IsEmpty(r)) Bitmap.DarkenHalf(r, false, nullptr);
+        }
+    });
     EndEffectSkip();
 }
 

@@ -5,22 +5,17 @@
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
 #include "graphics/fill_effects.h"
+#include "graphics/fill_effects_frames.h"
 
 bool FillLines(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
     if (NoTransitions()) Steps = Ms = 0;
     if (Steps <= 0 || !Control) return Bitmap.FillRectEx(R, Colour, false, Control);
     const int32_t W = R.Right - R.Left, H = R.Bottom - R.Top;
     TRectList lines;
-    RunSteps(
-        Steps, {.Ms = Ms},
-        [&](int32_t k) {
-            SpacedLines(true, Steps, W, H, k, lines);
-            for (const TRect& l : lines) {
-                const TRect line = Clipped(Moved(l, R.Left, R.Top), R);
-                if (!IsEmpty(line)) Bitmap.FillRect(line, Colour, nullptr);
-            }
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+    FilledSteps(Bitmap, R, Colour, Steps, Ms, Control, [&](int32_t k) {
+        SpacedLines(true, Steps, W, H, k, lines);
+        for (const TRect& l : lines) FillPart(Bitmap, R, l, Colour);
+    });
     return EndEffectSkip();
 }
 
@@ -77,14 +72,11 @@ void FillPattern(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl*
     const int32_t W = R.Right - R.Left;
     const std::vector<uint8_t> black(size_t(3 * W), 0);
     const bool fine = Steps >= 9;
-    RunSteps(
-        fine ? 16 : 8, {.Ms = Ms},
-        [&](int32_t k) {
-            for (int32_t y = R.Top; y < R.Bottom; ++y) {
-                const auto& mask = fine ? DissolveOrder16[size_t(k)][size_t(y & 3)] : DissolveOrder8[size_t(k)][size_t(y & 3)];
-                PatternPixels(Bitmap.Row(y) + 3 * R.Left, black.data(), W, W & 3, mask);
-            }
-        },
-        [&](int32_t) { RepaintControl(Control); }, [&] { Bitmap.FillRectEx(R, 0, false, Control); });
+    FilledSteps(Bitmap, R, 0, fine ? 16 : 8, Ms, Control, [&](int32_t k) {
+        for (int32_t y = R.Top; y < R.Bottom; ++y) {
+            const auto& mask = fine ? DissolveOrder16[size_t(k)][size_t(y & 3)] : DissolveOrder8[size_t(k)][size_t(y & 3)];
+            PatternPixels(Bitmap.Row(y) + 3 * R.Left, black.data(), W, W & 3, mask);
+        }
+    });
     EndEffectSkip();
 }

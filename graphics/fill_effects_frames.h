@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include "graphics/bitmap.h"
+#include "graphics/effect_geometry.h"
+#include "graphics/effect_step.h"
+
+// Fills a rectangle of area coordinates, kept inside R, when anything is left of it.
+inline void FillPart(TBitmapX& Bitmap, const TRect& R, const TRect& Part, TColor Colour) {
+    const TRect r = Clipped(Moved(Part, R.Left, R.Top), R);
+    if (!IsEmpty(r)) Bitmap.FillRect(r, Colour, nullptr);
+}
+
+// Frames drawn by Draw(k), the control shown after each; a skip fills the whole of R
+// with Colour.
+template <class DrawFn>
+void FilledSteps(TBitmapX& Bitmap, const TRect& R, TColor Colour, int32_t Frames, int32_t Ms, TControl* Control,
+                 DrawFn Draw) {
+    RunSteps(
+        Frames, {.Ms = Ms}, Draw, [&](int32_t) { RepaintControl(Control); },
+        [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
+}
