@@ -27,25 +27,15 @@ void Cross(TCrossPictures& P, const TBitmapX& Bitmap, int32_t Fraction) {
     for (int32_t y = 0; y < Bitmap.PixHeight; ++y) CrossBytes(P.Work->Row(y), P.Old->Row(y), Bitmap.Row(y), bytes, Fraction);
 }
 
-}  // namespace
-
-void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
-                  TControl* Control) {
-    if (Bitmap.Empty()) {
-        EndEffectSkip();
-        return;
-    }
+// Steps + 1 frames along the fade ramp: Draw(fraction) makes the frame and Show() puts
+// it; a skip puts the whole picture, otherwise a pause and the whole picture end it.
+template <class DrawFn, class ShowFn>
+void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms, TControl* Control,
+          DrawFn Draw, ShowFn Show) {
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
-    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Bitmap.PixWidth, Bitmap.PixHeight, 0, false);
-    const int32_t bytes = 3 * Bitmap.PixWidth;
     const bool skipped = RunSteps(
-        Steps + 1, CanvasRules(Ms),
-        [&](int32_t j) {
-            const int32_t t = FadeRamp[Steps][j];
-            for (int32_t y = 0; y < Bitmap.PixHeight; ++y) FadeBytes(work->Row(y), Bitmap.Row(y), bytes, t);
-        },
-        [&](int32_t) { PutBitmapOnCanvas(Canvas, X, Y, *work, Control); },
+        Steps + 1, CanvasRules(Ms), [&](int32_t j) { Draw(FadeRamp[Steps][j]); }, [&](int32_t) { Show(); },
         [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     if (!skipped) {
         Delay(Ms, true);
@@ -54,27 +44,37 @@ void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
     EndEffectSkip();
 }
 
+}  // namespace
+
+void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
+                  TControl* Control) {
+    if (Bitmap.Empty()) {
+        EndEffectSkip();
+        return;
+    }
+    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Bitmap.PixWidth, Bitmap.PixHeight, 0, false);
+    const int32_t bytes = 3 * Bitmap.PixWidth;
+    Ramp(
+        Canvas, X, Y, Bitmap, Steps, Ms, Control,
+        [&](int32_t t) {
+            for (int32_t y = 0; y < Bitmap.PixHeight; ++y) FadeBytes(work->Row(y), Bitmap.Row(y), bytes, t);
+        },
+        [&] { PutBitmapOnCanvas(Canvas, X, Y, *work, Control); });
+}
+
 void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
                      TControl* Control) {
     if (Bitmap.Empty()) {
         EndEffectSkip();
         return;
     }
-    if (NoTransitions()) Steps = Ms = 0;
-    Steps = ClampSteps(Steps);
     TCrossPictures p = CrossPictures(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
-    const bool skipped = RunSteps(
-        Steps + 1, CanvasRules(Ms), [&](int32_t j) { Cross(p, Bitmap, FadeRamp[Steps][j]); },
-        [&](int32_t) {
+    Ramp(
+        Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) { Cross(p, Bitmap, t); },
+        [&] {
             PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
             HandleMessages();
-        },
-        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
-    if (!skipped) {
-        Delay(Ms, true);
-        PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control);
-    }
-    EndEffectSkip();
+        });
 }
 
 void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Percent, int32_t Ms,

@@ -36,6 +36,21 @@ void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Old, co
              });
 }
 
+// Steps + 1 frames along the fade ramp, each shown by Show(fraction), even after a skip;
+// then a pause and the whole source.
+template <class ShowFn>
+bool Ramp(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
+          TControl* Control, ShowFn Show) {
+    if (NoTransitions()) Steps = Ms = 0;
+    Steps = ClampSteps(Steps);
+    RunSteps(
+        Steps + 1, {.Ms = Ms}, [](int32_t) {}, [&](int32_t j) { Show(FadeRamp[Steps][j]); },
+        [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
+    Delay(Ms, true);
+    Target.PutBitmap(X, Y, Source, dmNormal, Control);
+    return EndEffectSkip();
+}
+
 }  // namespace
 
 bool PutHalfBlend(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TControl* Control) {
@@ -54,36 +69,21 @@ bool FadeIn(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int3
             TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Steps = Ms = 0;
-    Steps = ClampSteps(Steps);
-    RunSteps(
-        Steps + 1, {.Ms = Ms}, [](int32_t) {},
-        [&](int32_t j) {
-            ShowRows(Target, X, Y, Source.PixWidth, Source.PixHeight, Control,
-                     [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                         FadeBytes(to, Source.Row(row) + offset, count, FadeRamp[Steps][j]);
-                     });
-        },
-        [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
-    Delay(Ms, true);
-    Target.PutBitmap(X, Y, Source, dmNormal, Control);
-    return EndEffectSkip();
+    return Ramp(Target, X, Y, Source, Steps, Ms, Control, [&](int32_t t) {
+        ShowRows(Target, X, Y, Source.PixWidth, Source.PixHeight, Control,
+                 [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                     FadeBytes(to, Source.Row(row) + offset, count, t);
+                 });
+    });
 }
 
 bool CrossFade(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
                TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    if (NoTransitions()) Steps = Ms = 0;
-    Steps = ClampSteps(Steps);
     const std::unique_ptr<TBitmapX> old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
-    RunSteps(
-        Steps + 1, {.Ms = Ms}, [](int32_t) {},
-        [&](int32_t j) { ShowCrossed(Target, X, Y, *old, Source, FadeRamp[Steps][j], Control); },
-        [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
-    Delay(Ms, true);
-    Target.PutBitmap(X, Y, Source, dmNormal, Control);
-    return EndEffectSkip();
+    return Ramp(Target, X, Y, Source, Steps, Ms, Control,
+                [&](int32_t t) { ShowCrossed(Target, X, Y, *old, Source, t, Control); });
 }
 
 bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Percent, int32_t Ms,
