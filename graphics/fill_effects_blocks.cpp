@@ -11,10 +11,7 @@ namespace {
 int32_t Grain(int32_t Steps) { return Steps < 1 ? 8 : Steps; }
 
 void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
     TRectList lines;
@@ -27,10 +24,7 @@ void Sweep(TBitmapX& Bitmap, TRect R, TSweep Kind, int32_t Steps, int32_t Ms, TC
 
 void RandomBands(TBitmapX& Bitmap, TRect R, bool Rows, int32_t Steps, int32_t Ms, TColor Colour,
                  TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
     const int32_t N = CeilDiv(Rows ? H : W, S);
@@ -55,10 +49,7 @@ void RandomBands(TBitmapX& Bitmap, TRect R, bool Rows, int32_t Steps, int32_t Ms
 }  // namespace
 
 void FillRandomBlocks(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     const TBlockGrid g = CeilGrid(R.Right - R.Left, R.Bottom - R.Top, Grain(Steps), INT32_MAX);
     TPickPool pool(g.C * g.Q);
@@ -70,10 +61,7 @@ void FillRandomBlocks(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCol
 
 void FillBlockDissolve(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, int32_t Passes,
                        TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     Passes = Passes < 1 ? 1 : Passes > 32 ? 32 : Passes;
     const TBlockGrid g = CeilGrid(R.Right - R.Left, R.Bottom - R.Top, Grain(Steps), 32768);
@@ -96,10 +84,7 @@ void FillBlockDissolve(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCo
 }
 
 void DarkenDiagonals(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, 0, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, 0, Control)) return;
     if (NoTransitions()) Ms = 0;
     const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
     const int32_t C = CeilDiv(W, S), Q = CeilDiv(H, S);
@@ -139,10 +124,7 @@ void FillRandomColumns(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TCo
 }
 
 void FillFromCentre(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     const int32_t S = Grain(Steps), W = R.Right - R.Left, H = R.Bottom - R.Top;
     TRectList strips;

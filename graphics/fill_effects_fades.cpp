@@ -59,10 +59,7 @@ bool FadeToWhite(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl*
 }
 
 void FillPattern(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, 0, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, 0, Control)) return;
     R = Clipped(R, {0, 0, Bitmap.PixWidth, Bitmap.PixHeight});
     if (IsEmpty(R)) {
         EndEffectSkip();

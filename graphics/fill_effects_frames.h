@@ -4,6 +4,13 @@
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_step.h"
 
+// Without a control an effect is a plain fill of R: fills it and says so.
+inline bool FilledAtOnce(TBitmapX& Bitmap, const TRect& R, TColor Colour, TControl* Control) {
+    if (Control) return false;
+    Bitmap.FillRect(R, Colour, nullptr);
+    return true;
+}
+
 // Fills a rectangle of area coordinates, kept inside R, when anything is left of it.
 inline void FillPart(TBitmapX& Bitmap, const TRect& R, const TRect& Part, TColor Colour) {
     const TRect r = Clipped(Moved(Part, R.Left, R.Top), R);

@@ -3,6 +3,7 @@
 #include "graphics/effect_regions.h"
 #include "graphics/effect_step.h"
 #include "graphics/fill_effects.h"
+#include "graphics/fill_effects_frames.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ void FillThrough(TCanvas& Canvas, const TRegion& Clip, const TRect& Box, TColor 
 }  // namespace
 
 void FillIrisOpen(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     const int32_t S = Steps < 1 ? 8 : Steps, W = R.Right - R.Left, H = R.Bottom - R.Top;
     const int32_t N = IrisRingCount(W, H, S);
@@ -56,10 +54,7 @@ void FillIrisClose(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor 
 }
 
 void FillShards(TBitmapX& Bitmap, TRect R, int32_t Ms, TColor Colour, TControl* Control) {
-    if (!Control) {
-        Bitmap.FillRect(R, Colour, nullptr);
-        return;
-    }
+    if (FilledAtOnce(Bitmap, R, Colour, Control)) return;
     if (NoTransitions()) Ms = 0;
     TCanvas& canvas = Bitmap.Canvas();
     TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
