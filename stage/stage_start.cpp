@@ -111,12 +111,7 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
 
     EntranceAnimation();
     const int32_t Opening = StartTimer(300);
-    StageScore = 0;
-    StepCount = 0;
-    HistoryLen = 1;
-    UndoHistoryLen = 1;
-    KeyTaken = 0;
-    UndoKeyTaken = 0;
+    BeginPlay();
     Back().FillRect({0, 0, 640, StatusBarTop}, 0, nullptr);
     Back().BlitCopy(0, StatusBarTop, {0, 0, 640, 36}, *PlayStage, false);
     DrawStatusStageNo(424, 448, StageNo);
@@ -131,12 +126,8 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
         DrawBitmapNumber(Back(), *Numeric2, 184, 464, 7, 0, false, false, dmNormal, true, 0, 0, 14, nullptr);
         DrawBitmapNumber(Back(), *Numeric2, 372, 464, 4, 0, false, false, dmNormal, true, 0, 0, 14, nullptr);
     }
-    Facing = fcDown;
-    PrevFacing = fcDown;
-    IdleTicks = 0;
     StepPose = 0;
     DrawBoard();
-    BeginPlay();
     Host.SetGameMenuItem(GameMenuBackOne, false);
     Host.SetGameMenuItem(GameMenuUndo, false);
     WaitTimer(Opening, true);
