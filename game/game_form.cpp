@@ -139,14 +139,18 @@ void TGame::ChangeCursor(int32_t Cursor, bool Show) {
     HandleMessages();
 }
 
-void TGame::ChangeResoMenuClick() {
-    AnimCtrl->SetEnabled(false);
+void TGame::SwitchDisplayMode() {
     if (FlagBoard->Get(flModeSwitched))
         RestoreDisplayMode();
     else
         SetGameDisplayMode();
     HandleMessages();
     FormResize();
+}
+
+void TGame::ChangeResoMenuClick() {
+    AnimCtrl->SetEnabled(false);
+    SwitchDisplayMode();
     AnimCtrl->SetEnabled(true);
 }
 
@@ -156,14 +160,7 @@ bool TGame::WMSysKeyDown(uint16_t Key, TShiftState Shift) {
         StopSound(254);
         throw EProgramEnd{};
     }
-    if (Key == VK_RETURN) {
-        if (FlagBoard->Get(flModeSwitched))
-            RestoreDisplayMode();
-        else
-            SetGameDisplayMode();
-        HandleMessages();
-        FormResize();
-    }
+    if (Key == VK_RETURN) SwitchDisplayMode();
     return true;
 }
 

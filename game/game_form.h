@@ -59,6 +59,8 @@ public:
     void FormDeactivate() { Active = false; }
     bool WMSysKeyDown(uint16_t Key, TShiftState Shift);
     void ChangeResoMenuClick();
+    // Between the game's display mode and the desktop's, the form refitted.
+    void SwitchDisplayMode();
 
     // The main loop and the stage dispatch.
     void MyIdleHandler(bool& Done);
