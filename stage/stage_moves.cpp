@@ -18,6 +18,19 @@ bool CtrlHeld() { return FlagBoard && FlagBoard->Get(flKeyCtrl); }
 
 void PlaySound(const char* Name, bool Force) { PlayArchiveSound(GameArchive.get(), Name, false, Force, false); }
 
+// The screen area a move drawn over Cells cells touches: the part's rectangle P stretched
+// along the move.
+TRect MoveArea(const TRect& P, int32_t Dir, int32_t Cells)
+{
+    const int32_t W = PartWidth * (Cells - 1), H = PartHeight * (Cells - 1);
+    switch (Dir) {
+    case dirRight: return {P.Left, P.Top, P.Right + W, P.Bottom};
+    case dirLeft: return {P.Left - W, P.Top, P.Right, P.Bottom};
+    case dirUp: return {P.Left, P.Top - H, P.Right, P.Bottom};
+    default: return {P.Left, P.Top, P.Right, P.Bottom + H};
+    }
+}
+
 }  // namespace
 
 void TStage::SetAnimCtrl(bool Enabled) { Host.SetAnimCtrl(Enabled); }
@@ -77,13 +90,7 @@ void TStage::WalkAnimation(const TMoveResult& R)
     SceneX = X;
     SceneY = Y;
     const TRect P = PartRect(X, Y);
-    TRect Touched;
-    switch (D) {
-    case dirRight: Touched = {P.Left, P.Top, P.Left + 72, P.Top + 48}; break;
-    case dirLeft: Touched = {P.Left - 36, P.Top, P.Left + 36, P.Top + 48}; break;
-    case dirUp: Touched = {P.Left, Y * 36 - 84, P.Left + 36, Y * 36 + 12}; break;
-    default: Touched = {P.Left, P.Top, P.Left + 36, P.Top + 96}; break;
-    }
+    const TRect Touched = MoveArea(P, D, 2);
     const int32_t LastMs = D == dirRight ? 8 + 25 : 8 + 7;
     for (int32_t i = 1; i <= AnimSteps; ++i) {
         const int32_t Timer = StartTimer(CtrlHeld() ? 1 : i == AnimSteps ? LastMs : 8);
@@ -131,13 +138,7 @@ void TStage::PushAnimation(const TMoveResult& R)
     SceneX = X;
     SceneY = Y;
     const TRect P = PartRect(X, Y);
-    TRect Touched;
-    switch (D) {
-    case dirRight: Touched = {P.Left, P.Top, P.Left + 108, P.Top + 48}; break;
-    case dirLeft: Touched = {P.Left - 72, P.Top, P.Left + 36, P.Top + 48}; break;
-    case dirUp: Touched = {P.Left, Y * 36 - 132, P.Left + 36, Y * 36 + 12}; break;
-    default: Touched = {P.Left, P.Top, P.Left + 36, P.Top + 144}; break;
-    }
+    const TRect Touched = MoveArea(P, D, 3);
     const int32_t ObjectFrame = IsPiece(R.Object) ? PieceFrame + (R.Object - ccPiece1) : BombFrame;
     // The three cells in screen order: the leftmost or topmost first.
     const int32_t FirstX = std::min(X, X + 2 * DX), FirstY = std::min(Y, Y + 2 * DY);
