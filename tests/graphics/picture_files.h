@@ -10,12 +10,9 @@
 // Small picture files made in the test, with the libraries' own writers.
 using TBytes = std::vector<uint8_t>;
 
-// An 8-bit palette PNG of W x 1 whose pixel x has palette entry x (R, G, B).
-inline TBytes PalettePng(const std::vector<png_color>& Palette) {
-    TBytes Out;
+// A PNG write struct whose output is appended to Out.
+inline png_structp PngWriterInto(TBytes& Out) {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop Info = png_create_info_struct(Png);
-    if (setjmp(png_jmpbuf(Png))) throw std::runtime_error("png write");
     png_set_write_fn(
         Png, &Out,
         [](png_structp P, png_bytep Data, size_t Length) {
@@ -23,6 +20,15 @@ inline TBytes PalettePng(const std::vector<png_color>& Palette) {
             O->insert(O->end(), Data, Data + Length);
         },
         nullptr);
+    return Png;
+}
+
+// An 8-bit palette PNG of W x 1 whose pixel x has palette entry x (R, G, B).
+inline TBytes PalettePng(const std::vector<png_color>& Palette) {
+    TBytes Out;
+    png_structp Png = PngWriterInto(Out);
+    png_infop Info = png_create_info_struct(Png);
+    if (setjmp(png_jmpbuf(Png))) throw std::runtime_error("png write");
     const auto W = static_cast<png_uint_32>(Palette.size());
     png_set_IHDR(Png, Info, W, 1, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -42,16 +48,9 @@ inline TBytes PalettePng(const std::vector<png_color>& Palette) {
 // A 16-bit grey-and-alpha PNG of 2 x 1.
 inline TBytes Grey16Png() {
     TBytes Out;
-    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp Png = PngWriterInto(Out);
     png_infop Info = png_create_info_struct(Png);
     if (setjmp(png_jmpbuf(Png))) throw std::runtime_error("png write");
-    png_set_write_fn(
-        Png, &Out,
-        [](png_structp P, png_bytep Data, size_t Length) {
-            auto* O = static_cast<TBytes*>(png_get_io_ptr(P));
-            O->insert(O->end(), Data, Data + Length);
-        },
-        nullptr);
     png_set_IHDR(Png, Info, 2, 1, 16, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(Png, Info);

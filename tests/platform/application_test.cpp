@@ -24,6 +24,20 @@ struct ApplicationTest : ::testing::Test {
         Window->OnKeyUp = [this](uint16_t Key, TShiftState) { Log.push_back("up " + std::to_string(Key)); };
         Window->OnPaint = [this] { Log.push_back("paint"); };
     }
+
+    // Runs with an idle handler that always says done, until a space key pressed at Ms ends
+    // the run; gives back how often the handler ran.
+    int RunIdleDoneUntilSpaceAt(uint64_t Ms) {
+        int IdleCalls = 0;
+        Application().OnIdle = [&](bool& Done) {
+            ++IdleCalls;
+            Done = true;
+        };
+        Window->OnKeyDown = [](uint16_t, TShiftState) { Application().Terminate(); };
+        Backend.ScriptKey(Ms, VK_SPACE, true);
+        Application().Run();
+        return IdleCalls;
+    }
 };
 
 TEST_F(ApplicationTest, PumpTakesPostedThenInputThenPaintThenTimer) {
@@ -109,14 +123,7 @@ TEST_F(ApplicationTest, ProcessMessagesNeverRunsTheIdleHandler) {
 }
 
 TEST_F(ApplicationTest, DoneBlocksUntilTheNextEvent) {
-    int IdleCalls = 0;
-    Application().OnIdle = [&](bool& Done) {
-        ++IdleCalls;
-        Done = true;
-    };
-    Window->OnKeyDown = [&](uint16_t, TShiftState) { Application().Terminate(); };
-    Backend.ScriptKey(500, VK_SPACE, true);
-    Application().Run();
+    const int IdleCalls = RunIdleDoneUntilSpaceAt(500);
     EXPECT_EQ(IdleCalls, 1);
     EXPECT_EQ(Backend.Milliseconds(), 500u);
     EXPECT_EQ(Backend.SleepCalls, 0u);
@@ -127,14 +134,7 @@ TEST_F(ApplicationTest, DoneWakesForWindowTimerTicks) {
     std::vector<uint64_t> TickTimes;
     Timer.OnTimer = [&] { TickTimes.push_back(Backend.Milliseconds()); };
     Timer.SetEnabled(true);
-    int IdleCalls = 0;
-    Application().OnIdle = [&](bool& Done) {
-        ++IdleCalls;
-        Done = true;
-    };
-    Window->OnKeyDown = [&](uint16_t, TShiftState) { Application().Terminate(); };
-    Backend.ScriptKey(500, VK_SPACE, true);
-    Application().Run();
+    const int IdleCalls = RunIdleDoneUntilSpaceAt(500);
     EXPECT_EQ(TickTimes, (std::vector<uint64_t>{110, 220, 330, 440}));
     EXPECT_EQ(IdleCalls, 5);
 }
