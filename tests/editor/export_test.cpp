@@ -86,11 +86,7 @@ TEST_F(ExportTest, TheBatchWritesPicturesAndThumbnailsButSkipsTheDemo)
     Dir.Write("notes.txt", {1});
     Host.Folder = Dir.Path.string();
     M->SpeedButton1Click();
-    std::vector<std::string> Names;
-    for (const auto& E : std::filesystem::directory_iterator(Dir.Path))
-        Names.push_back(E.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    EXPECT_EQ(Names, (std::vector<std::string>{"demo.nbp", "notes.txt", "s01.BMP", "s01.DIB", "s01.NBP"}));
+    EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"demo.nbp", "notes.txt", "s01.BMP", "s01.DIB", "s01.NBP"}));
     EXPECT_EQ(Host.Flushes, 1);
 
     // The full picture shows the exit wall; the thumbnail (every other pixel of the

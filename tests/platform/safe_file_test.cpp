@@ -7,15 +7,6 @@
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::filesystem::path& Folder)
-{
-    std::vector<std::string> Names;
-    for (const auto& E : std::filesystem::directory_iterator(Folder))
-        Names.push_back(E.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-}
-
 std::vector<uint8_t> ReadBack(const std::string& Name)
 {
     std::vector<uint8_t> Bytes;
@@ -35,7 +26,7 @@ TEST(SafeFile, ReplaceWritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{9}, Error)) << Error;
     EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{9});
-    EXPECT_EQ(FilesIn(Dir.Path), std::vector<std::string>{"KEEP.DAT"});
+    EXPECT_EQ(Dir.Files(), std::vector<std::string>{"KEEP.DAT"});
 }
 
 TEST(SafeFile, AFailedReplaceNamesTheCauseAndLeavesNoTempFile)
@@ -45,7 +36,7 @@ TEST(SafeFile, AFailedReplaceNamesTheCauseAndLeavesNoTempFile)
     std::string Error;
     EXPECT_FALSE(ReplaceFileContents(Dir.File("KEEP.DAT"), std::vector<uint8_t>{1}, Error));
     EXPECT_NE(Error.find("KEEP.DAT"), std::string::npos) << Error;
-    EXPECT_EQ(FilesIn(Dir.Path), std::vector<std::string>{"KEEP.DAT"});
+    EXPECT_EQ(Dir.Files(), std::vector<std::string>{"KEEP.DAT"});
 
     EXPECT_FALSE(ReplaceFileContents(Dir.File("missing/KEEP.DAT"), std::vector<uint8_t>{1}, Error));
     EXPECT_NE(Error.find("missing/"), std::string::npos) << Error;

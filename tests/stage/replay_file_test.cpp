@@ -15,15 +15,6 @@ std::vector<uint8_t> ReadAll(const std::string& FileName)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
 }
 
-std::vector<std::string> FilesIn(const std::filesystem::path& Folder)
-{
-    std::vector<std::string> Names;
-    for (const auto& E : std::filesystem::directory_iterator(Folder))
-        Names.push_back(E.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-}
-
 const auto Corridor = Map({"#########", "#@......#", "#.......#", "#########"});
 
 struct TestPlay {
@@ -65,7 +56,7 @@ TEST(ReplayFile, ThreeStepsMakeAFifteenByteFile)
     EXPECT_FALSE(P.Recorder.ReplayOpen());
     const std::vector<uint8_t> Expected = {dirRight, dirDown, dirLeft, 0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0x02, 0x01, 0, 0};
     EXPECT_EQ(ReadAll(Dir.File("room.DID")), Expected);
-    EXPECT_EQ(FilesIn(Dir.Path), (std::vector<std::string>{"room.DID", "room.NBP"}));
+    EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"room.DID", "room.NBP"}));
 }
 
 TEST(ReplayFile, RetryRewritesFromTheStartAndLeavesTheTail)
@@ -129,7 +120,7 @@ TEST(ReplayFile, LeavingTheTestPlayLeavesNoFiles)
                 P.Recorder.Drop();
             EXPECT_EQ(P.Recorder.ReplayOpen(), Way == 2);
         }
-        EXPECT_EQ(FilesIn(Dir.Path), std::vector<std::string>{"room.NBP"}) << Way;
+        EXPECT_EQ(Dir.Files(), std::vector<std::string>{"room.NBP"}) << Way;
     }
 }
 

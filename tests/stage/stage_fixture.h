@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,6 +122,20 @@ protected:
         const std::string Name = Dir.Write("TEST.NBP", EncodeStageMap(M));
         GameStage->MapFileName = Name;
         return Name;
+    }
+    // A test play of M started through the whole start sequence, the form's writes forgotten.
+    TStage& TestPlay(const TStageMap& M)
+    {
+        TStage& S = MakeStage();
+        MapFile(M);
+        S.StartStage(StageFromFile, pmTestPlay, false);
+        Host->Surface.Writes.clear();
+        return S;
+    }
+    // How often the form was written in R.
+    int32_t WritesOf(const TRect& R) const
+    {
+        return int32_t(std::count(Host->Surface.Writes.begin(), Host->Surface.Writes.end(), R));
     }
 
     HeadlessBase Base;

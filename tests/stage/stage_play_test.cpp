@@ -13,19 +13,6 @@ namespace {
 
 class StagePlay : public StageTest {
 protected:
-    int32_t WritesOf(const TRect& R) const
-    {
-        return int32_t(std::count(Host->Surface.Writes.begin(), Host->Surface.Writes.end(), R));
-    }
-    // A test play of M started through the whole start sequence.
-    TStage& TestPlay(const TStageMap& M)
-    {
-        TStage& S = MakeStage();
-        MapFile(M);
-        S.StartStage(StageFromFile, pmTestPlay, false);
-        Host->Surface.Writes.clear();
-        return S;
-    }
     void Play(TStage& S, const std::vector<uint8_t>& Moves)
     {
         for (uint8_t M : Moves)

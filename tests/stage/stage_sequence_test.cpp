@@ -8,22 +8,10 @@ namespace {
 
 class StageSequence : public StageTest {
 protected:
-    int32_t WritesOf(const TRect& R) const
-    {
-        return int32_t(std::count(Host->Surface.Writes.begin(), Host->Surface.Writes.end(), R));
-    }
     void Click(uint64_t At)
     {
         Base.Backend.ScriptMouseDown(At, TMouseButton::mbLeft, 10, 10);
         Base.Backend.ScriptMouseUp(At + 10, TMouseButton::mbLeft, 10, 10);
-    }
-    TStage& TestPlay(const TStageMap& M)
-    {
-        TStage& S = MakeStage();
-        MapFile(M);
-        S.StartStage(StageFromFile, pmTestPlay, false);
-        Host->Surface.Writes.clear();
-        return S;
     }
 };
 
