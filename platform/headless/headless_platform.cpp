@@ -89,27 +89,13 @@ void THeadlessPlatform::ScriptKeyPress(uint64_t AtTick, uint16_t Key, uint64_t H
 }
 
 void THeadlessPlatform::ScriptMouseDown(uint64_t AtTick, TMouseButton Button, int32_t X, int32_t Y) {
-    TInputEvent E;
-    E.Kind = TInputEvent::ieMouseDown;
-    E.Button = Button;
-    E.X = X;
-    E.Y = Y;
-    ScriptEvent(AtTick, E);
+    ScriptEvent(AtTick, {.Kind = TInputEvent::ieMouseDown, .Button = Button, .X = X, .Y = Y});
 }
 
 void THeadlessPlatform::ScriptMouseUp(uint64_t AtTick, TMouseButton Button, int32_t X, int32_t Y) {
-    TInputEvent E;
-    E.Kind = TInputEvent::ieMouseUp;
-    E.Button = Button;
-    E.X = X;
-    E.Y = Y;
-    ScriptEvent(AtTick, E);
+    ScriptEvent(AtTick, {.Kind = TInputEvent::ieMouseUp, .Button = Button, .X = X, .Y = Y});
 }
 
 void THeadlessPlatform::ScriptMouseMove(uint64_t AtTick, int32_t X, int32_t Y) {
-    TInputEvent E;
-    E.Kind = TInputEvent::ieMouseMove;
-    E.X = X;
-    E.Y = Y;
-    ScriptEvent(AtTick, E);
+    ScriptEvent(AtTick, {.Kind = TInputEvent::ieMouseMove, .X = X, .Y = Y});
 }
