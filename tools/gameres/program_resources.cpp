@@ -4,19 +4,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "stage/core/le_bytes.h"
 #include "tools/content/dot_font.h"
 #include "tools/content/raster.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& B, uint32_t V) {
-    B.push_back(uint8_t(V));
-    B.push_back(uint8_t(V >> 8));
-}
-void Put32(std::vector<uint8_t>& B, uint32_t V) {
-    Put16(B, V & 0xFFFF);
-    Put16(B, V >> 16);
-}
 void PutTag(std::vector<uint8_t>& B, const char* T) {
     for (int N = 0; N < 4; ++N) B.push_back(uint8_t(T[N]));
 }
@@ -68,23 +61,23 @@ std::vector<uint8_t> CursorFile(const TImage& I, int HotX, int HotY) {
     const uint32_t XorBytes = uint32_t(I.W * I.H * 4), AndRow = uint32_t((I.W + 31) / 32 * 4);
     const uint32_t ImageBytes = 40 + XorBytes + AndRow * uint32_t(I.H);
     std::vector<uint8_t> B;
-    Put16(B, 0);
-    Put16(B, 2);
-    Put16(B, 1);
+    PutInt16LE(B, 0);
+    PutInt16LE(B, 2);
+    PutInt16LE(B, 1);
     B.push_back(uint8_t(I.W));
     B.push_back(uint8_t(I.H));
     B.push_back(0);
     B.push_back(0);
-    Put16(B, uint32_t(HotX));
-    Put16(B, uint32_t(HotY));
-    Put32(B, ImageBytes);
-    Put32(B, 22);
-    Put32(B, 40);
-    Put32(B, uint32_t(I.W));
-    Put32(B, uint32_t(I.H * 2));
-    Put16(B, 1);
-    Put16(B, 32);
-    for (int N = 0; N < 6; ++N) Put32(B, 0);
+    PutInt16LE(B, int16_t(HotX));
+    PutInt16LE(B, int16_t(HotY));
+    PutInt32LE(B, ImageBytes);
+    PutInt32LE(B, 22);
+    PutInt32LE(B, 40);
+    PutInt32LE(B, I.W);
+    PutInt32LE(B, I.H * 2);
+    PutInt16LE(B, 1);
+    PutInt16LE(B, 32);
+    for (int N = 0; N < 6; ++N) PutInt32LE(B, 0);
     for (int Y = I.H - 1; Y >= 0; --Y)
         for (int X = 0; X < I.W; ++X) {
             const TRgba C = I.At(X, Y);
@@ -110,19 +103,19 @@ std::vector<uint8_t> WaveFile(const std::vector<double>& S) {
     const uint32_t Data = uint32_t(S.size() * 2);
     std::vector<uint8_t> B;
     PutTag(B, "RIFF");
-    Put32(B, 36 + Data);
+    PutInt32LE(B, 36 + Data);
     PutTag(B, "WAVE");
     PutTag(B, "fmt ");
-    Put32(B, 16);
-    Put16(B, 1);
-    Put16(B, 1);
-    Put32(B, Rate);
-    Put32(B, Rate * 2);
-    Put16(B, 2);
-    Put16(B, 16);
+    PutInt32LE(B, 16);
+    PutInt16LE(B, 1);
+    PutInt16LE(B, 1);
+    PutInt32LE(B, Rate);
+    PutInt32LE(B, Rate * 2);
+    PutInt16LE(B, 2);
+    PutInt16LE(B, 16);
     PutTag(B, "data");
-    Put32(B, Data);
-    for (double V : S) Put16(B, uint16_t(int16_t(std::lround(std::clamp(V, -1.0, 1.0) * 26000))));
+    PutInt32LE(B, Data);
+    for (double V : S) PutInt16LE(B, int16_t(std::lround(std::clamp(V, -1.0, 1.0) * 26000)));
     return B;
 }
 
@@ -160,15 +153,15 @@ std::vector<uint8_t> BmpFile(const TImage& I) {
     std::vector<uint8_t> B;
     B.push_back('B');
     B.push_back('M');
-    Put32(B, 54 + Pixels);
-    Put32(B, 0);
-    Put32(B, 54);
-    Put32(B, 40);
-    Put32(B, uint32_t(I.W));
-    Put32(B, uint32_t(I.H));
-    Put16(B, 1);
-    Put16(B, 24);
-    for (int N = 0; N < 6; ++N) Put32(B, 0);
+    PutInt32LE(B, 54 + Pixels);
+    PutInt32LE(B, 0);
+    PutInt32LE(B, 54);
+    PutInt32LE(B, 40);
+    PutInt32LE(B, I.W);
+    PutInt32LE(B, I.H);
+    PutInt16LE(B, 1);
+    PutInt16LE(B, 24);
+    for (int N = 0; N < 6; ++N) PutInt32LE(B, 0);
     for (int Y = I.H - 1; Y >= 0; --Y) {
         const size_t Start = B.size();
         for (int X = 0; X < I.W; ++X) {
