@@ -59,7 +59,7 @@ void BlockDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sourc
                 const TRect b = BlockAt(g, pos);
                 if (count[size_t(pos)] == Passes) {
                     pool.Drop();
-                    Target.BlitCopy(X + b.Left, Y + b.Top, b, Source, false);
+                    CopyPart(Target, X, Y, Source, b);
                 } else if (Passes <= 4) {
                     Target.BlitHalf(X + b.Left, Y + b.Top, b, Source, false);
                 } else {
