@@ -46,6 +46,8 @@ void TGame::ShowVisualPage(int32_t Stage, int32_t Scene) {
     TransitionFromArchive(*Back, 0, 0, *GameArchive, SceneName(Stage, Scene), trCrossFade, 32, 20, this);
     ChangeCursor(1, true);
     WaitForInput(false);
+    // A key still held from the scene would pass over the first page at once.
+    WaitRelease(true, false, true);
     auto Band = Back->CopyToNew(TextBand);
     for (int32_t Page = 0;; ++Page) {
         const std::string Name = PageName(Stage, Scene, Page);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "base/wave_entry.h"
@@ -7,6 +8,7 @@
 #include "graphics/bitmap.h"
 #include "platform/core/audio_wave.h"
 #include "stage/core/map_loader.h"
+#include "tools/content/scene_pictures.h"
 
 namespace {
 
@@ -106,7 +108,6 @@ TEST(ContentManifest, NoEntryAStageInPlayReadsIsMissing)
     ASSERT_LE(StageCount, 20);
     for (int32_t N = 0; N <= StageCount; ++N)
         Needed.push_back(StageMapEntryName(N));
-    EXPECT_EQ(EntryBytes("VISUALMAP"), std::vector<uint8_t>(21, 0));
     std::set<std::string> Listed;
     for (const TManifestEntry& E : SourceManifest())
         Listed.insert(E.Name);
@@ -171,4 +172,87 @@ TEST(ContentPictures, DigitStripsHoldFourteenGlyphsOfTheSizesTheCountersUse)
         }
     EXPECT_EQ(Blank, 0) << "the blank glyph floats nothing";
     EXPECT_GT(Eight, 40);
+}
+
+namespace {
+
+std::string SceneName(bool After, int Stage, int Scene)
+{
+    char N[32];
+    std::snprintf(N, sizeof N, After ? "VisP%3.3d%d" : "Vis_%3.3d%d", Stage, Scene);
+    return N;
+}
+
+std::string PageName(bool After, int Stage, int Scene, int Page)
+{
+    char N[32];
+    std::snprintf(N, sizeof N, After ? "TxtP%3.3d%d_%d" : "Txt_%3.3d%d_%d", Stage, Scene, Page);
+    return N;
+}
+
+} // namespace
+
+// Every scene a VISUALMAP bit asks for is a full-screen picture; every scene and text
+// page in the archive is reached by the bits and the page numbering; pages are black
+// outside the band they are added to, since only the band is put back after them.
+TEST(ContentScenes, VisualMapAndTheScenePicturesAgree)
+{
+    const std::vector<uint8_t> Map = EntryBytes("VISUALMAP");
+    ASSERT_EQ(Map.size(), 21u);
+    const int32_t StageCount = Int32At(EntryBytes("STAGENUM"));
+    std::set<std::string> Reached;
+    int Scenes = 0;
+    for (int Stage = 0; Stage < 21; ++Stage)
+        for (bool After : {false, true}) {
+            SCOPED_TRACE(std::to_string(Stage) + (After ? " after" : " before"));
+            const int Bits = After ? Map[Stage] >> 4 : Map[Stage] & 15;
+            if (Bits) {
+                EXPECT_LE(Stage, StageCount) << "scenes of a stage that is not played";
+            }
+            EXPECT_FALSE(After && Stage == 0 && Bits) << "scenes after stage 0 show as the ones before it";
+            EXPECT_EQ(Bits & (Bits + 1), 0) << "a scene after a clear bit is never shown";
+            for (int Scene = 0; Scene < 4 && (Bits >> Scene & 1); ++Scene) {
+                const std::string Name = SceneName(After, Stage, Scene);
+                ASSERT_TRUE(BuiltArchive().EntryExists(Name)) << Name;
+                Reached.insert(Name);
+                ++Scenes;
+                auto Picture = TBitmapX::CreateFromArchive(&BuiltArchive(), Name);
+                EXPECT_EQ(Picture->PixWidth, 640);
+                EXPECT_EQ(Picture->PixHeight, 480);
+                for (int Page = 0; BuiltArchive().EntryExists(PageName(After, Stage, Scene, Page)); ++Page) {
+                    const std::string P = PageName(After, Stage, Scene, Page);
+                    Reached.insert(P);
+                    auto B = TBitmapX::CreateFromArchive(&BuiltArchive(), P);
+                    ASSERT_EQ(B->PixWidth, 640) << P;
+                    ASSERT_LE(B->PixHeight, 480) << P;
+                    int Outside = 0, Lit = 0;
+                    for (int Y = 0; Y < B->PixHeight; ++Y)
+                        for (int X = 0; X < 640; ++X) {
+                            const uint8_t* Q = B->Row(Y) + 3 * X;
+                            const bool On = Q[0] | Q[1] | Q[2];
+                            (Y >= 300 && Y < 446 ? Lit : Outside) += On;
+                        }
+                    EXPECT_EQ(Outside, 0) << P << " adds light outside the band";
+                    EXPECT_GT(Lit, 200) << P << " holds no text";
+                }
+            }
+        }
+    EXPECT_GT(Scenes, 0);
+    for (const TManifestEntry& E : SourceManifest())
+        if (E.Name.rfind("Vis", 0) == 0 || E.Name.rfind("Txt", 0) == 0) {
+            EXPECT_TRUE(Reached.count(E.Name)) << E.Name << " is never shown";
+        }
+    if (Map[0] & 15)
+        for (const char* Name : {"Welcome", "Rules1", "Rules2"}) {
+            auto B = TBitmapX::CreateFromArchive(&BuiltArchive(), Name);
+            EXPECT_EQ(B->PixWidth, 640) << Name;
+            EXPECT_EQ(B->PixHeight, 480) << Name;
+        }
+}
+
+TEST(ContentScenes, TheStoryEndsAfterTheLastStage)
+{
+    const int32_t StageCount = Int32At(EntryBytes("STAGENUM"));
+    EXPECT_EQ(VisualMapBytes(StageCount), EntryBytes("VISUALMAP"));
+    EXPECT_THROW(VisualMapBytes(StageCount - 1), std::runtime_error) << "a scene of a stage that is not played";
 }

@@ -13,6 +13,8 @@
 #include "tools/content/manifest.h"
 #include "tools/content/palette.h"
 #include "tools/content/play_pictures.h"
+#include "tools/content/rules_pictures.h"
+#include "tools/content/scene_pictures.h"
 #include "tools/content/shell_pictures.h"
 #include "tools/content/sounds.h"
 #include "tools/content/stage_text.h"
@@ -104,11 +106,14 @@ TContent BuildContent(const std::string& DataDir)
     Add({"DEMOMAP", "", EncodeStageMap(Demo.Map)});
     Add({"DEMOSTEP", "", Demo.Solution});
     Add({"STAGENUM", "", Int32Bytes(StageCount)});
-    Add({"VISUALMAP", "", std::vector<uint8_t>(MaxStages, 0)});
+    Add({"VISUALMAP", "", VisualMapBytes(StageCount)});
 
     std::vector<TNamedPicture> Pics = Pictures();
     for (TNamedPicture& P : ShellPictures(Stages, Pics))
         Pics.push_back(std::move(P));
+    for (std::vector<TNamedPicture> More : {RulesPictures(), ScenePictures()})
+        for (TNamedPicture& P : More)
+            Pics.push_back(std::move(P));
     Add(StaffText());
     for (TSound& S : PlaySounds())
         Add({S.Name, "", std::move(S.Wave)});
