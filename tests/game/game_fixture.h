@@ -17,6 +17,7 @@
 #include "game/program.h"
 #include "graphics/bitmap.h"
 #include "platform/core/application.h"
+#include "platform/core/keys.h"
 #include "platform/core/window_timer.h"
 #include "platform/headless/headless_session.h"
 #include "platform/headless/headless_window.h"
@@ -121,4 +122,14 @@ inline bool RunSteps(GameFixture& F, std::vector<TStep> Steps, uint64_t LimitMs)
             return Next == Steps.size();
         },
         LimitMs);
+}
+
+// The rules screens and scenes before the first stage each wait for a key: Return is
+// pressed (800 ms on) whenever nothing else is scripted, until a stage is played.
+inline TStep ThroughScenes(GameFixture& F) {
+    return {[&F] {
+        if (GameMode == gmPlaying) return true;
+        if (F.Backend.ScriptedLeft() == 0) F.Press(VK_RETURN, 800);
+        return false;
+    }};
 }

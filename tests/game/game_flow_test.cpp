@@ -118,12 +118,7 @@ TEST(GamePath, StartPlaysTheFirstStageThroughToTheNext) {
                          F.Press(VK_DOWN, 50);
                          F.Press(VK_RETURN, 300);
                      }});
-    // The rules screens and the scenes before the first stage each wait for a key.
-    Steps.push_back({[&] {
-        if (GameMode == gmPlaying) return true;
-        if (F.Backend.ScriptedLeft() == 0) F.Press(VK_RETURN, 800);
-        return false;
-    }});
+    Steps.push_back(ThroughScenes(F));
     for (size_t I = 0; I < Keys.size(); ++I)
         Steps.push_back({[&, I] {
                              return GameMode == gmPlaying && GameStage->StageNo == 0 &&
@@ -167,6 +162,7 @@ TEST(InGameMenu, MusicItemSwitchesTheMusicAndTheMenuLeavesNoTrace) {
                          F.Press(VK_DOWN, 50);
                          F.Press(VK_RETURN, 300);
                      }});
+    Steps.push_back(ThroughScenes(F));
     Steps.push_back({[&] { return GameMode == gmPlaying && F.Backend.ScriptedLeft() == 0; },
                      [&] {
                          Before = F.Back().CopyToNew({0, 0, 640, 480});

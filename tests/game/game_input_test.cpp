@@ -62,7 +62,7 @@ TEST(GameInput, AltEnterSwitchesTheScreenModeAndAltF4EndsAtOnce) {
 TEST(GameInput, RightClickDuringPlayOpensTheMenuWhichTheSameClickDoesNotCancel) {
     GameFixture F;
     uint64_t OpenedAt = 0;
-    std::vector<TStep> Steps{StartFirstStage(F)};
+    std::vector<TStep> Steps{StartFirstStage(F), ThroughScenes(F)};
     Steps.push_back({[&] { return Playing(F); },
                      [&] {
                          F.Backend.ScriptMouseDown(F.Now() + 20, TMouseButton::mbRight, 320, 240);
@@ -83,7 +83,7 @@ TEST(GameInput, RightClickDuringPlayOpensTheMenuWhichTheSameClickDoesNotCancel) 
 
 TEST(GameInput, CtrlFFinishesTheStageInNormalPlay) {
     GameFixture F;
-    std::vector<TStep> Steps{StartFirstStage(F)};
+    std::vector<TStep> Steps{StartFirstStage(F), ThroughScenes(F)};
     Steps.push_back({[&] { return Playing(F) && GameStage->StageNo == 0; },
                      [&] {
                          F.Backend.ScriptKey(F.Now() + 20, VK_CONTROL, true);
