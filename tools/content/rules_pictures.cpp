@@ -18,7 +18,7 @@ TPaint Vertical(int Y0, TRgba Top, int Y1, TRgba Bottom) { return Linear(0, Y0, 
 TImage Backdrop(TRgba Top, TRgba Bottom)
 {
     TPainter P(640, 480);
-    P.Rect(0, 0, 640, 480, Vertical(0, Top, 480, Bottom));
+    Band(P, 0, 0, 640, 480, Top, Bottom);
     return P.Resolve();
 }
 

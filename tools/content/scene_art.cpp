@@ -1,5 +1,6 @@
 #include "tools/content/scene_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/content/board_parts.h"
@@ -45,9 +46,15 @@ TImage CellRow(const std::vector<uint8_t>& Codes, int PlayerAt, TFace Face, TArm
     return I;
 }
 
+void Band(TPainter& P, double X0, double Y0, double X1, double Y1, TRgba Top, TRgba Bottom)
+{
+    for (double Y = Y0; Y < Y1; ++Y)
+        P.Rect(X0, Y, X1, std::min(Y + 1, Y1), Solid(Mix(Top, Bottom, (Y + 0.5 - Y0) / (Y1 - Y0))));
+}
+
 void NightSky(TPainter& P, TRgba Top, TRgba Bottom, int MaxY, int Seed)
 {
-    P.Rect(0, 0, P.Width(), P.Height(), Linear(0, 0, Top, 0, P.Height(), Bottom));
+    Band(P, 0, 0, P.Width(), P.Height(), Top, Bottom);
     for (int N = 0; N < 120; ++N) {
         const double X = Noise(N, 1, Seed) * P.Width(), Y = Noise(N, 2, Seed) * MaxY;
         const double R = 0.6 + Noise(N, 3, Seed) * 1.3;

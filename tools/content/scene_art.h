@@ -23,6 +23,9 @@ TImage Mirvo(const TPose& P, int F);
 // cell PlayerAt (none when negative) facing Face.
 TImage CellRow(const std::vector<uint8_t>& Codes, int PlayerAt, TFace Face = TFace::Right, TArms Arms = TArms::Side);
 
+// A vertical gradient over the rectangle, drawn a pixel row at a time.
+void Band(TPainter& P, double X0, double Y0, double X1, double Y1, TRgba Top, TRgba Bottom);
+
 // A night sky from Top to Bottom colour over the whole painter, with stars above MaxY.
 void NightSky(TPainter& P, TRgba Top, TRgba Bottom, int MaxY, int Seed);
 

@@ -39,14 +39,14 @@ TImage DarkTower()
 TImage AtTheDoor()
 {
     TPainter P(640, 480);
-    P.Rect(0, 0, 640, 480, Linear(0, 0, Rgb(50, 54, 80), 0, 480, Rgb(22, 22, 36)));
+    P.Rect(0, 0, 640, 360, Solid(Rgb(24, 26, 40)));
     for (int Row = 0; Row < 14; ++Row)
         for (int Col = -1; Col < 12; ++Col) {
             const double X = Col * 64 + (Row % 2) * 32, Y = Row * 26;
             const double V = 0.75 + Noise(Col + 20, Row, 9) * 0.35;
             P.RoundRect(X + 2, Y + 2, X + 62, Y + 24, 4, Solid(Shade(Pal::WallFront, V)));
         }
-    P.Rect(0, 360, 640, 480, Linear(0, 360, Rgb(70, 62, 50), 0, 480, Rgb(20, 18, 16)));
+    Band(P, 0, 360, 640, 480, Rgb(70, 62, 50), Rgb(20, 18, 16));
     P.RoundRect(380, 90, 560, 380, 90, Solid(Pal::Outline));
     P.RoundRect(392, 102, 548, 380, 78, Linear(392, 0, Shade(Pal::Wood, 0.9), 548, 0, Shade(Pal::Wood, 0.5)));
     for (int N = 1; N < 4; ++N)
@@ -71,8 +71,8 @@ TImage AtTheDoor()
 TImage PowderFloor()
 {
     TPainter P(640, 480);
-    P.Rect(0, 0, 640, 480, Linear(0, 0, Rgb(30, 24, 40), 0, 480, Rgb(10, 8, 16)));
-    P.Rect(0, 286, 640, 480, Linear(0, 286, Rgb(60, 52, 44), 0, 480, Rgb(12, 10, 10)));
+    Band(P, 0, 0, 640, 286, Rgb(30, 24, 40), Rgb(18, 14, 26));
+    Band(P, 0, 286, 640, 480, Rgb(60, 52, 44), Rgb(12, 10, 10));
     TImage I = P.Resolve();
     const std::vector<uint8_t> Back = {ccWall, ccWall, ccWall, ccWall, ccWall, ccWall, ccWall, ccWall, ccWall};
     const std::vector<uint8_t> Mid = {ccWall, ccFloor, ccPiece1, ccBomb, ccPiece1, ccFloor, ccBomb, ccFloor, ccWall};
@@ -100,7 +100,7 @@ TImage HighWindow()
     TPainter P(640, 480);
     P.Rect(0, 0, 640, 480, Solid(Shade(Pal::WallFront, 0.6)));
     P.Clip(160, 30, 480, 330);
-    P.Rect(160, 30, 480, 330, Linear(0, 30, Rgb(10, 12, 40), 0, 330, Rgb(50, 40, 90)));
+    Band(P, 160, 30, 480, 330, Rgb(10, 12, 40), Rgb(50, 40, 90));
     for (int N = 0; N < 50; ++N)
         P.Ellipse(160 + Noise(N, 1, 31) * 320, 30 + Noise(N, 2, 31) * 200, 1.2, 1.2, Solid(Rgb(220, 220, 255)));
     Hills(P, 280, Rgb(24, 24, 50), 8);
@@ -117,7 +117,7 @@ TImage HighWindow()
             Solid(Pal::Outline));
     P.Rect(0, 0, 640, 30, Radial(320, -40, 260, Rgb(255, 210, 120), Shade(Pal::WallFront, 0.6)));
     P.Rect(140, 326, 500, 340, Solid(Shade(Pal::WallTop, 0.8)));
-    P.Rect(0, 340, 640, 480, Linear(0, 340, Rgb(40, 36, 46), 0, 480, Rgb(14, 12, 18)));
+    Band(P, 0, 340, 640, 480, Rgb(40, 36, 46), Rgb(14, 12, 18));
     TImage I = P.Resolve();
     TPose Pose;
     Pose.Face = TFace::Up;
@@ -141,7 +141,7 @@ TImage LampRoom()
         const double A = -3.14159265 / 2 + N * 2 * 3.14159265 / 5;
         Orb(P, 320 + 95 * std::cos(A), 150 + 80 * std::sin(A), 26, Pal::Piece[N]);
     }
-    P.Rect(0, 300, 640, 480, Linear(0, 300, Rgb(50, 36, 30), 0, 480, Rgb(16, 10, 10)));
+    Band(P, 0, 300, 640, 480, Rgb(50, 36, 30), Rgb(16, 10, 10));
     TImage I = P.Resolve();
     TPose Pose;
     Pose.Face = TFace::Down;
@@ -154,7 +154,8 @@ TImage LampRoom()
 TImage Dawn()
 {
     TPainter P(640, 480);
-    P.Rect(0, 0, 640, 480, Linear(0, 0, Rgb(70, 110, 190), 0, 330, Rgb(255, 180, 110)));
+    Band(P, 0, 0, 640, 330, Rgb(70, 110, 190), Rgb(255, 180, 110));
+    P.Rect(0, 330, 640, 480, Solid(Rgb(255, 180, 110)));
     P.Ellipse(470, 320, 120, 120, Radial(470, 320, 120, Rgb(255, 250, 210), Rgb(255, 200, 120, 0)));
     P.Ellipse(470, 320, 44, 44, Solid(Rgb(255, 240, 190)));
     Hills(P, 320, Rgb(90, 120, 80), 3);
