@@ -138,8 +138,7 @@ TImage Rules2()
     for (int N = 0; N < 3; ++N)
         SceneText(Menu, Items[N], 14, 13 + N * 20, 1, Solid(White), Black, 0);
     I.Over(Menu, 80, 350);
-    SceneText(I, "Clear a floor with no piece or bomb left for the PERFECT bonus.", 320, 438, 1, Solid(Gold),
-              Black, 0, true);
+    SceneText(I, "No piece or bomb left: a PERFECT bonus!", 320, 436, 2, Solid(Gold), Pal::Outline, 1, true);
     Footer(I);
     return I;
 }
