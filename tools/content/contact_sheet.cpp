@@ -27,15 +27,6 @@ TImage Opaque(const TImage& I)
     return O;
 }
 
-TImage Scaled(const TImage& I, int S)
-{
-    TImage O(I.W * S, I.H * S);
-    for (int Y = 0; Y < O.H; ++Y)
-        for (int X = 0; X < O.W; ++X)
-            O.At(X, Y) = I.At(X / S, Y / S);
-    return O;
-}
-
 // A number as the digit strips print it: glyph 12 is the blank of unpadded numbers.
 void Number(TImage& Screen, const TImage& Strip, int X, int Y, int Digits, int Value, bool ZeroPad = true)
 {
@@ -195,7 +186,7 @@ TImage ContactSheet(const std::vector<TNamedPicture>& Pictures, const TImage& Sc
     for (const TNamedPicture& P : Pictures) {
         int S = P.Img.W <= 600 && P.Img.H <= 400 ? 2 : 1;
         Place(P.Name + " " + std::to_string(P.Img.W) + "x" + std::to_string(P.Img.H) + (S > 1 ? " (x2)" : ""),
-              Scaled(Opaque(P.Img), S));
+              Opaque(P.Img).Enlarged(S));
     }
     TImage Sheet(Width, Y + RowH + Pad, Back);
     for (const TPlaced& P : Placed) {

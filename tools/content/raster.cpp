@@ -55,6 +55,15 @@ TImage TImage::Crop(int X, int Y, int Width, int Height) const
     return Out;
 }
 
+TImage TImage::Enlarged(int F) const
+{
+    TImage Out(W * F, H * F);
+    for (int Y = 0; Y < Out.H; ++Y)
+        for (int X = 0; X < Out.W; ++X)
+            Out.At(X, Y) = At(X / F, Y / F);
+    return Out;
+}
+
 void TImage::FillRect(int X, int Y, int Width, int Height, TRgba C)
 {
     for (int J = Y; J < Y + Height; ++J)

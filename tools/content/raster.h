@@ -34,6 +34,8 @@ struct TImage {
     // Copies Src at (X, Y), transparent pixels included.
     void Put(const TImage& Src, int X, int Y);
     TImage Crop(int X, int Y, int Width, int Height) const;
+    // This picture enlarged F times, each pixel a block (transparency kept).
+    TImage Enlarged(int F) const;
     void FillRect(int X, int Y, int Width, int Height, TRgba C);
 };
 

@@ -18,18 +18,9 @@ void SceneText(TImage& I, const std::string& S, int X, int Y, int Scale, const T
     PaintMask(I, M, X, Y, Fill);
 }
 
-TImage Enlarged(const TImage& Src, int F)
-{
-    TImage I(Src.W * F, Src.H * F);
-    for (int Y = 0; Y < I.H; ++Y)
-        for (int X = 0; X < I.W; ++X)
-            I.At(X, Y) = Src.At(X / F, Y / F);
-    return I;
-}
-
 TImage Mirvo(const TPose& P, int F)
 {
-    return Enlarged(PlayerSprite(P), F);
+    return PlayerSprite(P).Enlarged(F);
 }
 
 TImage CellRow(const std::vector<uint8_t>& Codes, int PlayerAt, TFace Face, TArms Arms)

@@ -13,9 +13,6 @@
 void SceneText(TImage& I, const std::string& S, int X, int Y, int Scale, const TPaint& Fill, TRgba Edge, int R,
                bool Centre = false);
 
-// Src enlarged F times, each pixel a block (transparency kept).
-TImage Enlarged(const TImage& Src, int F);
-
 // The player sprite in a pose, enlarged F times.
 TImage Mirvo(const TPose& P, int F);
 

@@ -83,7 +83,7 @@ TImage PowderFloor()
     Board.Over(CellRow(Mid, -1), 0, 36);
     Board.Over(CellRow(Front, 1, TFace::Right, TArms::Push), 0, 72);
     Board.Over(CellRow(Edge, -1), 0, 108);
-    I.Over(Enlarged(Board, 2), 320 - PartW * 9, 150 - PartH - 3 * 36 + 24);
+    I.Over(Board.Enlarged(2), 320 - PartW * 9, 150 - PartH - 3 * 36 + 24);
     // Powder in the air over the bombs.
     TPainter Sparks(640, 480);
     for (int N = 0; N < 40; ++N) {
