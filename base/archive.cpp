@@ -145,14 +145,14 @@ std::optional<TEntryStream> TSAF::LoadEntryByIndex(int32_t Index, uint32_t& Size
     Size = 0;
     if (!InRange(Index))
         return std::nullopt;
-    // An entry reaching past the end of the file is refused before anything is allocated.
+    // An entry larger than the whole file is refused before anything is allocated; one cut
+    // short by the end of the file keeps its full size, its missing tail zero bytes.
     int64_t FileSize = FileSizeOf(FFileName);
-    uint64_t End = uint64_t(FOffsets[Index]) + FSizes[Index];
-    if (FileSize < 0 || End > static_cast<uint64_t>(FileSize))
+    if (FileSize < 0 || FSizes[Index] > static_cast<uint64_t>(FileSize))
         return std::nullopt;
-    TEntryStream Stream(FSizes[Index]);
-    if (!Stream.empty() && !ReadAt(Stream.data(), FSizes[Index], FOffsets[Index]))
-        return std::nullopt;
+    TEntryStream Stream(FSizes[Index], 0);
+    if (!Stream.empty())
+        ReadFileAt(FFileName, Stream.data(), FSizes[Index], FOffsets[Index]);
     Size = FSizes[Index];
     return Stream;
 }

@@ -12,10 +12,19 @@
 
 bool DDSDHaltOnError = false, DDSDDebugMessage = false, DDSDExceptOnError = false;
 int32_t DDSDLogCount = 0;
+thread_local bool DDSDHaltRaises = false;
 
 namespace {
 std::mutex LogLock;
+
+[[noreturn]] void Halt(const std::string& Msg)
+{
+    if (DDSDHaltRaises)
+        throw EDDSD(Msg);
+    std::fprintf(stderr, "%s\n", Msg.c_str());
+    std::exit(EXIT_FAILURE);
 }
+} // namespace
 
 void DDSDLog(const std::string& Msg)
 {
@@ -41,7 +50,7 @@ int32_t DDSDCheck(int32_t Result, const std::string& Text)
     std::snprintf(Code, sizeof Code, "(Error Code(%" PRIx32 "))", uint32_t(Result));
     DDSDLog(Text + Code);
     if (DDSDHaltOnError)
-        std::exit(0);
+        Halt(Text + Code);
     return Result;
 }
 
@@ -135,7 +144,7 @@ TDDSDChannel* TDDSD::GetChannel(uint32_t Index)
                   ChannelCount - 1);
     DDSDLog(Msg);
     if (DDSDHaltOnError)
-        std::exit(0);
+        Halt(Msg);
     return nullptr;
 }
 

@@ -26,8 +26,11 @@ extern int32_t DDSDLogCount;
 // folder (truncated by the first message of a run). Then, with dsoExceptOnError, raises EDDSD.
 void DDSDLog(const std::string& Msg);
 // 0 passes. Any other result is a failure: logged with "(Error Code(%x))", and with
-// dsoHaltOnError the program ends (exit code 0); else the result is returned.
+// dsoHaltOnError the program ends with a failure status; else the result is returned.
 int32_t DDSDCheck(int32_t Result, const std::string& Text);
+// Set on a thread that must never end the program (the refill thread): there a halt
+// raises EDDSD instead, for the thread to stop what it does.
+extern thread_local bool DDSDHaltRaises;
 
 class TDDSD;
 

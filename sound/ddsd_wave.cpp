@@ -1,5 +1,8 @@
 #include "sound/ddsd_wave.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/core/ds_device.h"
 #include "platform/core/ds_events.h"
 #include "sound/ddsd.h"
@@ -16,10 +19,30 @@ TDDSDNotifyThread::~TDDSDNotifyThread()
     Thread.join();
 }
 
+// A failure never leaves the thread nor ends the program from here: the stream stops,
+// the failure is reported once, and the game goes on without music.
+void TDDSDNotifyThread::Execute()
+{
+    DDSDHaltRaises = true;
+    try {
+        Refill();
+    } catch (const std::exception& E) {
+        Stopped(E.what());
+    } catch (...) {
+        Stopped("unknown failure");
+    }
+}
+
+void TDDSDNotifyThread::Stopped(const char* Why)
+{
+    Wave.Buffer->Stop();
+    std::fprintf(stderr, "music stream stopped: %s\n", Why);
+}
+
 // Expect makes the fills alternate: after the second half the first, and so on. A
 // notification whose write cursor is on the wrong side is dropped (that half plays
 // its old content once more).
-void TDDSDNotifyThread::Execute()
+void TDDSDNotifyThread::Refill()
 {
     bool ExpectSecond = true;
     while (!Terminated) {

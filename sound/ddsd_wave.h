@@ -27,6 +27,8 @@ public:
 
 private:
     void Execute();
+    void Refill();
+    void Stopped(const char* Why);
     TDDSDGenWave& Wave;
     std::atomic<bool> Terminated{false};
     std::thread Thread;

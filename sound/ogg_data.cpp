@@ -80,7 +80,9 @@ bool TOggData::LoadFromStream(std::unique_ptr<TOggMemoryStream> Stream)
     if (!Stream)
         return false;
     Clear();
-    // A file without loop points must not jump at the points of the file before it.
+    // A new file starts with none of the loop state of the file before it: no jumps
+    // taken, and no loop points unless its own header has them.
+    JumpCount = {};
     if (!ReadHeader(Stream.get()))
         Jumps = {};
     // The decoder seeks from the start of what it is given: it sees the Ogg data only,

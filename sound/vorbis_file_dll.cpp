@@ -23,7 +23,7 @@ TVorbisFileDLL::TVorbisFileDLL(const std::string& Path)
     std::error_code Error;
     std::string Full = std::filesystem::absolute(Path, Error).lexically_normal().string();
     if (Error || !Handle.Load(Full))
-        throw EVorbisFile(std::string(VorbisModuleName) + "が存在しません。\r\n(" + Full + ")");
+        throw EVorbisFile("wuvorbis.dllが存在しません。\r\n(" + Full + ")");
     Bind(Handle, wu_SetCPUType, "wu_SetCPUType");
     Bind(Handle, wu_DetectCPU, "wu_DetectCPU");
     Bind(Handle, wu_ScaleOutput, "wu_ScaleOutput");

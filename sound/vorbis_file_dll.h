@@ -9,7 +9,7 @@
 #include "platform/core/shared_library.h"
 
 // File name of the decoder module in the program's folder.
-constexpr const char* VorbisModuleName = "libwuvorbis.so";
+constexpr const char* VorbisModuleName = "wuvorbis.dll";
 
 // Raised when the decoder module cannot be bound; the message says why.
 class EVorbisFile : public std::runtime_error {

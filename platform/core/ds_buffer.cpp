@@ -105,8 +105,7 @@ int32_t TDSBuffer::SetVolume(int32_t Volume)
         return DSERR_INVALIDPARAM;
     std::lock_guard Guard(FDevice.Mixer().Lock());
     FVolume = Volume;
-    FGainLeft = Gain(FVolume - std::max(FPan, 0));
-    FGainRight = Gain(FVolume + std::min(FPan, 0));
+    SetGains();
     return DS_OK;
 }
 
@@ -114,8 +113,16 @@ int32_t TDSBuffer::SetPan(int32_t Pan)
 {
     if (Pan < DSBPAN_LEFT || Pan > DSBPAN_RIGHT)
         return DSERR_INVALIDPARAM;
+    std::lock_guard Guard(FDevice.Mixer().Lock());
     FPan = Pan;
-    return SetVolume(FVolume);
+    SetGains();
+    return DS_OK;
+}
+
+void TDSBuffer::SetGains()
+{
+    FGainLeft = Gain(FVolume - std::max(FPan, 0));
+    FGainRight = Gain(FVolume + std::min(FPan, 0));
 }
 
 int32_t TDSBuffer::SetNotificationPositions(const std::vector<TDSNotifyPosition>& Positions)

@@ -72,6 +72,7 @@ private:
     void Sample(uint32_t Frame, int32_t& Left, int32_t& Right) const;
     void Advance(uint64_t DeviceFrames, uint32_t DeviceRate);
     void NotifyCrossed(uint32_t From, uint64_t Bytes);
+    void SetGains();  // the device's lock held
 
     TDSDevice& FDevice;
     TDSFormat FFormat;

@@ -175,21 +175,30 @@ TEST_F(ArchiveTest, DirectoryCutShortGivesEmptyEntries)
     EXPECT_EQ(Loaded, 0u);
 }
 
-TEST_F(ArchiveTest, EntriesReachingPastTheFileGiveNoStream)
+TEST_F(ArchiveTest, EntriesCutShortKeepTheirSizeAndHugeOnesGiveNoStream)
 {
-    std::vector<uint8_t> Image =
-        BuildSafImage({{"WHOLE", "PNG", Bytes("whole")}, {"HUGE", "PNG", Bytes("h")}, {"CUT", "PNG", Bytes("0123456789")}});
+    std::vector<uint8_t> Image = BuildSafImage({{"WHOLE", "PNG", Bytes("whole")},
+                                                {"HUGE", "PNG", Bytes("h")},
+                                                {"GONE", "PNG", Bytes("g")},
+                                                {"CUT", "PNG", Bytes("0123456789")}});
     PutU32(Image, EntryAt(1) + 28, 0xFFFFFFF0);  // size far beyond the file
+    PutU32(Image, EntryAt(2) + 24, 0x7FFFFFF0);  // offset past the end
     Image.resize(Image.size() - 4);              // the last entry loses its tail
     TSAF Saf(Dir.Write("cut.saf", Image));
     ASSERT_TRUE(Saf.Valid());
     uint32_t Size = 5;
     EXPECT_FALSE(Saf.LoadEntry("HUGE", Size).has_value());
     EXPECT_EQ(Size, 0u);
-    EXPECT_FALSE(Saf.LoadEntry("CUT", Size).has_value());
+    auto Cut = Saf.LoadEntry("CUT", Size);
+    ASSERT_TRUE(Cut.has_value());
+    EXPECT_EQ(Size, 10u);
+    EXPECT_EQ(*Cut, Bytes(std::string("012345\0\0\0\0", 10)));
+    auto Gone = Saf.LoadEntry("GONE", Size);
+    ASSERT_TRUE(Gone.has_value());
+    EXPECT_EQ(*Gone, std::vector<uint8_t>{0});
     uint8_t Buf[10];
-    EXPECT_FALSE(Saf.ReadEntryByIndex(2, Buf, 10));
-    EXPECT_TRUE(Saf.ReadEntryByIndex(2, Buf, 6));
+    EXPECT_FALSE(Saf.ReadEntryByIndex(3, Buf, 10));
+    EXPECT_TRUE(Saf.ReadEntryByIndex(3, Buf, 6));
     EXPECT_EQ(std::string(Buf, Buf + 6), "012345");
     auto Whole = Saf.LoadEntry("whole", Size);
     ASSERT_TRUE(Whole.has_value());

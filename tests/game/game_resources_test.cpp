@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 
 #include "game/game_resources.h"
@@ -30,6 +31,16 @@ TEST(GameResources, CursorsSoundsAndFontsAreThereAndReadable) {
         ASSERT_TRUE(ParseWaveImage(Bytes.data(), Bytes.size(), W, Error)) << Error;
         EXPECT_GT(W.SampleBytes, 0u);
     }
+    // The silent probe holds the wave player for about 0.1 s.
+    const auto Probe = FindResource("WAVE", "NONOWAV");
+    TWaveImage W;
+    std::string Error;
+    ASSERT_TRUE(ParseWaveImage(Probe.data(), Probe.size(), W, Error)) << Error;
+    EXPECT_EQ(W.Format.Channels, 1);
+    EXPECT_EQ(W.Format.BitsPerSample, 8);
+    EXPECT_EQ(W.Format.SamplesPerSec, 11025u);
+    ASSERT_EQ(W.SampleBytes, 1082u);
+    EXPECT_TRUE(std::all_of(W.Samples, W.Samples + W.SampleBytes, [](uint8_t S) { return S == 0x80; }));
     for (const char* Name : {"MANW9E", "MANG9E"}) {
         SCOPED_TRACE(Name);
         const auto Font = TBitmapX::CreateFromResource(Name, "RKBMP");

@@ -62,12 +62,12 @@ TEST_F(DDSDTest, ExceptOnErrorRaisesTheLoggedText)
         EDDSD);
 }
 
-TEST_F(DDSDTest, HaltOnErrorEndsTheProgram)
+TEST_F(DDSDTest, HaltOnErrorEndsTheProgramWithAFailureStatus)
 {
     TDDSD DDSD;  // the default options halt
     EXPECT_TRUE(DDSDHaltOnError);
-    EXPECT_EXIT(DDSDCheck(5, "halt"), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(DDSD.GetChannel(100), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DDSDCheck(5, "halt"), ::testing::ExitedWithCode(EXIT_FAILURE), "halt\\(Error Code\\(5\\)\\)");
+    EXPECT_EXIT(DDSD.GetChannel(100), ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
 
 TEST_F(DDSDTest, WithoutADeviceEverythingIsSilentAndQuiet)

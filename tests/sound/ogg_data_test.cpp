@@ -139,6 +139,27 @@ TEST_F(OggDataTest, LoopPointsJumpBackEveryTimeOrCountTimes)
     }
 }
 
+TEST_F(OggDataTest, EveryLoadStartsWithNoJumpsTaken)
+{
+    auto File = WithLoopHeader(ToneOgg(4.0), {{1.0f, 2.5f, 2}});
+    auto Jumps = [](const std::vector<float>& Seen) {
+        int32_t N = 0;
+        for (size_t I = 1; I < Seen.size(); ++I)
+            N += Seen[I] < Seen[I - 1];
+        return N;
+    };
+    ASSERT_TRUE(Data.LoadFromStream(Stream(File)));
+    Data.Play(true);
+    std::vector<float> Seen;
+    while (Jumps(Seen) == 0 && Seen.size() < 20)
+        Seen.push_back((Data.Produce(), Data.Tell()));
+    ASSERT_EQ(Jumps(Seen), 1);
+    // Loaded again before the point was passed: both jumps are there again.
+    ASSERT_TRUE(Data.LoadFromStream(Stream(File)));
+    Data.Play(true);
+    EXPECT_EQ(Jumps(PlayUntil(3.5f)), 2);
+}
+
 TEST_F(OggDataTest, OnlyAnExactWholeHeaderIsALoopHeader)
 {
     auto Ogg = ToneOgg(0.5);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 #include <condition_variable>
 #include <filesystem>
@@ -207,12 +210,18 @@ TEST_F(SoundCtrlTest, EffectChannelVolumePanAndFade)
 
     DDSD->GetChannel(0)->Stop();  // only the effect is heard
     C->Play();
-    SoundCtrl->SetPan(3, 20000);
-    auto Out = static_cast<TRenderedAudioDevice&>(AudioDevice()).Render(1);
+    auto& Device = static_cast<TRenderedAudioDevice&>(AudioDevice());
+    auto Out = Device.Render(1);
     EXPECT_EQ(Out[0], Out[1]);  // the mono primary format
+    // In stereo the pan shows: a pan out of range is clamped to the far side, not refused.
+    DDSD->SetPrimaryFormat(44100, 16, true);
+    SoundCtrl->SetPan(3, 20000);
+    EXPECT_EQ(Device.Render(1), (std::vector<int16_t>{0, 10000}));
     SoundCtrl->SetPan(3, -20000);
-    EXPECT_EQ(static_cast<TRenderedAudioDevice&>(AudioDevice()).Render(1), Out);
+    EXPECT_EQ(Device.Render(1), (std::vector<int16_t>{10000, 0}));
     SoundCtrl->ResetPans();
+    EXPECT_EQ(Device.Render(1), (std::vector<int16_t>{10000, 10000}));
+    DDSD->SetPrimaryFormat(44100, 16, false);
 
     SoundCtrl->SetVolume(3, 94);  // -600
     uint64_t Start = Base.Now();
@@ -260,6 +269,41 @@ TEST_F(SoundCtrlTest, ARefusedOrMissingFileIsReportedAndTheControllerGoesOn)
     PlayMusic(Dir + "/missing.ogg", true, 100);
     EXPECT_EQ(SoundCtrl->Player->GetState(0), 3);
     EXPECT_EQ(SoundCtrl->MusicFile, Dir + "/missing.ogg");
+}
+
+TEST_F(SoundCtrlTest, AFailureOnTheRefillThreadStopsTheStreamAndTheGameGoesOn)
+{
+    using TInject = std::function<void(TDDSDGenWave*)>;
+    const std::pair<const char*, TInject> Cases[] = {
+        {"DirectSoundBufferのロックに失敗しました(Error Code(80070057))",
+         [](TDDSDGenWave* W) { W->WriteData(W->Size, W, 4); }},
+        {"injected", [](TDDSDGenWave*) { throw std::runtime_error("injected"); }},
+    };
+    for (const auto& [Why, Inject] : Cases) {
+        SCOPED_TRACE(Why);
+        Create(true, false);
+        auto Path = Music("a.ogg", ToneOgg(2.0));
+        PlayMusic(Path, true, 100);
+        SoundCtrl->StreamWave->OnFill = [Inject](TDDSDGenWave* W, TDDSDChannel*, uint32_t, uint32_t) { Inject(W); };
+        testing::internal::CaptureStderr();
+        auto& Device = static_cast<TRenderedAudioDevice&>(AudioDevice());
+        for (int32_t I = 0; I < 500 && DDSD->GetChannel(0)->IsPlaying() != 0; ++I) {
+            Device.Render(Chunk);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int32_t I = 0; I < 2 * int32_t(ChunksPerHalf); ++I) {
+            auto Out = Device.Render(Chunk);
+            ASSERT_TRUE(std::all_of(Out.begin(), Out.end(), [](int16_t V) { return V == 0; }));
+        }
+        const std::string Err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Err, "music stream stopped: " + std::string(Why) + "\n");
+        EXPECT_EQ(DDSD->GetChannel(0)->IsPlaying(), 0u);
+        // The game goes on without music.
+        EXPECT_FALSE(StopMusic());
+        PlayMusic(Path, false, 100);
+        FreeSoundCtrl();
+        DDSD.reset();
+    }
 }
 
 TEST_F(SoundCtrlTest, WithoutTheModuleThereIsNoControllerAndNoCrash)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "sound/ogg_fixture.h"
 #include "sound/vorbis_file_dll.h"
 
@@ -33,10 +35,15 @@ TEST(VorbisBinding, BindsOnceAndReleases)
     EXPECT_EQ(VorbisFileDLL, nullptr);
 }
 
+TEST(VorbisBinding, TheModuleIsWuvorbisDllBesideTheGame)
+{
+    EXPECT_STREQ(VorbisModuleName, "wuvorbis.dll");
+    EXPECT_TRUE(std::filesystem::is_regular_file(ModuleDir() + "wuvorbis.dll"));
+}
+
 TEST(VorbisBinding, AMissingModuleNamesItsFullPath)
 {
-    EXPECT_EQ(BindError("/nowhere/./x/../" + std::string(VorbisModuleName)),
-              std::string(VorbisModuleName) + "が存在しません。\r\n(/nowhere/" + VorbisModuleName + ")");
+    EXPECT_EQ(BindError("/nowhere/./x/../wuvorbis.dll"), "wuvorbis.dllが存在しません。\r\n(/nowhere/wuvorbis.dll)");
     EXPECT_EQ(VorbisFileDLL, nullptr);
 }
 

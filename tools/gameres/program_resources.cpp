@@ -99,8 +99,10 @@ std::vector<uint8_t> CursorFile(const TImage& I, int HotX, int HotY) {
 
 constexpr int Rate = 22050;
 
-std::vector<uint8_t> WaveFile(const std::vector<double>& S) {
-    const uint32_t Data = uint32_t(S.size() * 2);
+// Mono PCM at SampleRate, 16-bit signed or 8-bit unsigned.
+std::vector<uint8_t> WaveFile(const std::vector<double>& S, uint32_t SampleRate = Rate, uint16_t Bits = 16) {
+    const uint16_t Bytes = Bits / 8;
+    const uint32_t Data = uint32_t(S.size() * Bytes);
     std::vector<uint8_t> B;
     PutTag(B, "RIFF");
     PutInt32LE(B, 36 + Data);
@@ -109,13 +111,19 @@ std::vector<uint8_t> WaveFile(const std::vector<double>& S) {
     PutInt32LE(B, 16);
     PutInt16LE(B, 1);
     PutInt16LE(B, 1);
-    PutInt32LE(B, Rate);
-    PutInt32LE(B, Rate * 2);
-    PutInt16LE(B, 2);
-    PutInt16LE(B, 16);
+    PutInt32LE(B, SampleRate);
+    PutInt32LE(B, SampleRate * Bytes);
+    PutInt16LE(B, Bytes);
+    PutInt16LE(B, Bits);
     PutTag(B, "data");
     PutInt32LE(B, Data);
-    for (double V : S) PutInt16LE(B, int16_t(std::lround(std::clamp(V, -1.0, 1.0) * 26000)));
+    for (double V : S) {
+        const long Level = std::lround(std::clamp(V, -1.0, 1.0) * 26000);
+        if (Bits == 8)
+            B.push_back(uint8_t(128 + Level / 256));
+        else
+            PutInt16LE(B, int16_t(Level));
+    }
     return B;
 }
 
@@ -189,7 +197,7 @@ std::vector<TProgramResource> ProgramResources() {
         {"CURSOR", "UC", CursorFile(Direction(3), 16, 16)},
         {"WAVE", "CLICK", WaveFile(Tones({{1760, 0.06}}))},
         {"WAVE", "CANCEL", WaveFile(Tones({{880, 0.06}, {587, 0.09}}))},
-        {"WAVE", "NONOWAV", WaveFile(std::vector<double>(Rate / 100, 0.0))},
+        {"WAVE", "NONOWAV", WaveFile(std::vector<double>(1082, 0.0), 11025, 8)},
         {"RKBMP", "MANW9E", BmpFile(GlyphStrip(Rgb(255, 255, 255), Rgb(180, 200, 230)))},
         {"RKBMP", "MANG9E", BmpFile(GlyphStrip(Rgb(255, 236, 120), Rgb(240, 150, 40)))},
     };
