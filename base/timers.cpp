@@ -1,7 +1,6 @@
 #include "base/timers.h"
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include "platform/core/application.h"
 #include "platform/core/platform.h"
 
@@ -13,11 +12,11 @@ constexpr int32_t HandedOut = 9;
 bool ValidSlot(int32_t Slot) { return Slot >= 0 && Slot < int32_t(Timers.size()); }
 }
 
-int32_t TickNow() {
-    const uint64_t Ms = Platform().Milliseconds();
-    constexpr uint64_t Max = uint64_t(std::numeric_limits<int32_t>::max());
-    return int32_t(Ms < Max ? Ms : Max);
-}
+int32_t TickNow() { return int32_t(uint32_t(Platform().Milliseconds())); }
+
+int32_t TickDiff(int32_t Later, int32_t Earlier) { return int32_t(uint32_t(Later) - uint32_t(Earlier)); }
+
+int32_t TickAdd(int32_t Tick, int32_t Ms) { return int32_t(uint32_t(Tick) + uint32_t(Ms)); }
 
 void HandleMessages() { Application().ProcessMessages(); }
 
@@ -31,9 +30,9 @@ void WaitAndHandleMessages(int32_t Ms) {
     HandleMessages();
 }
 
-int32_t MsUntil(int64_t Tick) {
-    const int64_t Left = Tick - TickNow();
-    return Left < 1 ? 1 : Left > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(Left);
+int32_t MsUntil(int32_t Tick) {
+    const int32_t Left = TickDiff(Tick, TickNow());
+    return Left < 1 ? 1 : Left;
 }
 
 int32_t StartTimer(int32_t Ms) {
@@ -42,14 +41,9 @@ int32_t StartTimer(int32_t Ms) {
     for (int32_t Slot = 0; Slot < HandedOut; ++Slot) {
         TTimerSlot& T = Timers[size_t(Slot)];
         if (T.Busy) continue;
-        const int32_t Now = TickNow();
         T.Busy = 1;
-        T.Start = Now;
-        // A finish past $7FFFFFFF ends at once.
-        if (int64_t(Ms) < int64_t(std::numeric_limits<int32_t>::max()) - Now)
-            T.Finish = Now + Ms;
-        else
-            T.Finish = std::numeric_limits<int32_t>::min() + 1;
+        T.Start = TickNow();
+        T.Finish = TickAdd(T.Start, Ms);
         return Slot;
     }
     return -1;
@@ -58,7 +52,7 @@ int32_t StartTimer(int32_t Ms) {
 bool TimerRunning(int32_t Slot) {
     if (!ValidSlot(Slot)) return false;
     TTimerSlot& T = Timers[size_t(Slot)];
-    if (T.Busy && TickNow() < T.Finish) return true;
+    if (T.Busy && TickDiff(TickNow(), T.Finish) < 0) return true;
     T.Busy = 0;
     return false;
 }
@@ -66,8 +60,8 @@ bool TimerRunning(int32_t Slot) {
 bool WaitTimer(int32_t Slot, bool Pump) {
     if (Pump) HandleMessages();
     if (!ValidSlot(Slot) || !Timers[size_t(Slot)].Busy) return false;
-    while (TickNow() <= Timers[size_t(Slot)].Finish) {
-        const int32_t Left = MsUntil(int64_t(Timers[size_t(Slot)].Finish) + 1);
+    while (TickDiff(TickNow(), Timers[size_t(Slot)].Finish) <= 0) {
+        const int32_t Left = MsUntil(TickAdd(Timers[size_t(Slot)].Finish, 1));
         if (Pump)
             WaitAndHandleMessages(Left);
         else

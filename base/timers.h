@@ -13,8 +13,13 @@ extern std::array<TTimerSlot, 10> Timers;
 // Minimum timer period in ms, or -1 without a fine timer (then requests under 30 ms are not timed).
 extern int32_t TimerPeriod;
 
-// Milliseconds since the program started; never negative (it stops at $7FFFFFFF).
+// Milliseconds since the program started, as a 32-bit count that wraps round (negative
+// from 2^31 ms on). Compare and subtract ticks only with TickDiff and TickAdd.
 int32_t TickNow();
+// Later - Earlier in wrapping arithmetic: right for ticks less than 2^31 ms apart.
+int32_t TickDiff(int32_t Later, int32_t Earlier);
+// Tick + Ms in wrapping arithmetic.
+int32_t TickAdd(int32_t Tick, int32_t Ms);
 // The application's pump (handle pending messages) and the 1 ms sleep.
 void HandleMessages();
 void SleepOne();
@@ -23,7 +28,7 @@ void SleepOne();
 // by the pump, without waking the process every millisecond.
 void WaitAndHandleMessages(int32_t Ms);
 // Milliseconds from now until Tick, at least 1.
-int32_t MsUntil(int64_t Tick);
+int32_t MsUntil(int32_t Tick);
 
 int32_t StartTimer(int32_t Ms);
 bool TimerRunning(int32_t Slot);

@@ -63,7 +63,7 @@ bool WaitForInput(bool CancelByRight) {
 int32_t WaitRelease(bool Left, bool Right, bool AnyKey) {
     TFlag& F = *FlagBoard;
     const int32_t Start = TickNow();
-    const int64_t Limit = int64_t(Start) + ReleaseLimitMs;
+    const int32_t Limit = TickAdd(Start, ReleaseLimitMs);
     HandleMessages();
     const struct {
         bool Chosen;
@@ -72,13 +72,13 @@ int32_t WaitRelease(bool Left, bool Right, bool AnyKey) {
     for (const auto& Item : Order) {
         if (!Item.Chosen) continue;
         while (F.Get(Item.Flag)) {
-            if (TickNow() > Limit) {
+            if (TickDiff(TickNow(), Limit) > 0) {
                 SleepOne();
                 F.Put(Item.Flag, false);
-                return TickNow() - Start;
+                return TickDiff(TickNow(), Start);
             }
-            WaitAndHandleMessages(MsUntil(Limit + 1));
+            WaitAndHandleMessages(MsUntil(TickAdd(Limit, 1)));
         }
     }
-    return TickNow() - Start;
+    return TickDiff(TickNow(), Start);
 }

@@ -106,8 +106,8 @@ void TMenuRun::Prepare() {
     Control.Repaint();
     WaitRelease(true, false, true);
     Start = TickNow();
-    Deadline = Start + M.Timeout;
-    NextTick = Start + M.TickInterval;
+    Deadline = TickAdd(Start, M.Timeout);
+    NextTick = TickAdd(Start, M.TickInterval);
 }
 
 void TMenuRun::PutSaved(int32_t I) {
@@ -223,13 +223,13 @@ bool TMenuRun::MousePass(int32_t& S) {
 
 bool TMenuRun::TimerPass(int32_t& S) {
     const TRect Bar = BarRect();
-    if (TickNow() >= Deadline) {
+    if (TickDiff(TickNow(), Deadline) >= 0) {
         if (M.ShowTimeBar) Target.FillRect(Bar, M.TimeBarBackColor, &Control);
         S = mrTimeout;
         return true;
     }
-    if (TickNow() >= NextTick) {
-        const int32_t Elapsed = TickNow() - Start;
+    if (TickDiff(TickNow(), NextTick) >= 0) {
+        const int32_t Elapsed = TickDiff(TickNow(), Start);
         if (M.ShowTimeBar) {
             int32_t Left = Bar.Right - int32_t(int64_t(Bar.Right - Bar.Left) * Elapsed / M.Timeout);
             if (Left < Bar.Left) Left = Bar.Left;
@@ -237,7 +237,7 @@ bool TMenuRun::TimerPass(int32_t& S) {
         } else {
             Control.PostMessage(WM_MENUTICK, Elapsed, M.Timeout);
         }
-        NextTick = TickNow() + M.TickInterval;
+        NextTick = TickAdd(TickNow(), M.TickInterval);
     }
     return false;
 }

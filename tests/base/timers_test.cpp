@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "base/timers.h"
+#include "base/waits.h"
+#include "platform/core/keys.h"
 #include "platform/core/window_timer.h"
 #include "base/headless_base.h"
 
@@ -48,21 +50,57 @@ TEST_F(TimersTest, ShortRequestsAreTimedOnlyWithAFineTimer) {
     }
 }
 
-TEST_F(TimersTest, FinishPastTheLargestTickEndsAtOnce) {
-    Backend.SetTime(0x7FFFFF00);
+// What the timers and waits do from a start tick: results, and the milliseconds each took.
+std::vector<int64_t> WaitsFrom(HeadlessBase& B, uint64_t Start) {
+    for (int32_t I = 0; I < FlagBoardSize; ++I) FlagBoard->Put(I, false);
+    B.Backend.SetTime(Start);
+    std::vector<int64_t> Seen;
+    uint64_t From = Start;
+    auto Took = [&] {
+        Seen.push_back(int64_t(B.Now() - From));
+        From = B.Now();
+    };
     const int32_t Slot = StartTimer(1000);
-    EXPECT_EQ(Timers[size_t(Slot)].Finish, int32_t(0x80000001));
-    EXPECT_FALSE(TimerRunning(Slot));
-    EXPECT_EQ(StartTimer(0x7FFFFFFF), Slot);
-    EXPECT_TRUE(WaitTimer(Slot, true));
-    EXPECT_EQ(Now(), 0x7FFFFF00u);
+    Seen.push_back(TimerRunning(Slot));
+    Application().Sleep(999);
+    Seen.push_back(TimerRunning(Slot));
+    Application().Sleep(1);
+    Seen.push_back(TimerRunning(Slot));
+    Took();
+    Seen.push_back(Delay(250, true));
+    Took();
+    Seen.push_back(DelayOrInput(300));
+    Took();
+    B.Backend.ScriptKeyPress(B.Now() + 120, VK_RETURN, 5);
+    Seen.push_back(DelayOrInput(300));
+    Took();
+    for (const uint64_t Hold : {300, 7000}) {
+        B.Backend.ScriptMouseDown(B.Now(), TMouseButton::mbLeft, 1, 1);
+        B.Backend.ScriptMouseUp(B.Now() + Hold, TMouseButton::mbLeft, 1, 1);
+        HandleMessages();
+        From = B.Now();
+        Seen.push_back(WaitRelease(true, false, false));
+        Seen.push_back(FlagBoard->Get(flMouseLeft));
+        Took();
+        Application().Sleep(uint32_t(Hold));
+        HandleMessages();
+    }
+    return Seen;
 }
 
-TEST_F(TimersTest, TickNeverReadsNegative) {
-    Backend.SetTime(0x80000000ull + 5);
-    EXPECT_EQ(TickNow(), 0x7FFFFFFF);
-    const int32_t Slot = StartTimer(50);
-    EXPECT_TRUE(WaitTimer(Slot, false));  // ends at once instead of hanging
+TEST_F(TimersTest, TimersAndWaitsBehaveTheSameAtAnyUptime) {
+    const std::vector<int64_t> AtStart = WaitsFrom(*this, 0);
+    EXPECT_EQ(AtStart, (std::vector<int64_t>{1, 1, 0, 1000, 1, 251, 0, 300, 1, 120, 300, 0, 300, 5002, 0, 5002}));
+    for (const uint64_t Start : {0x7FFFFFFFull - 400, 0x80000000ull, 0xFFFFFFFFull - 400, 0x100000000ull + 7}) {
+        SCOPED_TRACE(Start);
+        EXPECT_EQ(WaitsFrom(*this, Start), AtStart);
+    }
+    // The stored ticks keep 32 bits and wrap.
+    Backend.SetTime(0x7FFFFF00);
+    const int32_t Slot = StartTimer(1000);
+    EXPECT_EQ(Timers[size_t(Slot)].Start, 0x7FFFFF00);
+    EXPECT_EQ(Timers[size_t(Slot)].Finish, int32_t(0x800002E8));
+    EXPECT_TRUE(TimerRunning(Slot));
 }
 
 TEST_F(TimersTest, WaitTimerSleepsUntilPastTheFinishAndPumpsOnlyWhenAsked) {
