@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <stdexcept>
 
 #include "tools/content/solver.h"
 #include "tools/content/stage_text.h"
@@ -9,43 +9,90 @@ namespace {
 
 const std::string Header = "title T\ndifficulty 0\ncentre yes\nperfect yes\nauthor A\nsolution\n";
 
+TStageMap Stage(const std::string& Map) { return ParseStageText(Header + "map\n" + Map, "t").Map; }
+
 } // namespace
 
 TEST(ContentSolver, FindsTheShortestClearThroughTheRules)
 {
     // The pair must go before the key can be reached; the exit is back at the start.
-    TStageSource S = ParseStageText(Header + "map\n #######\n #E@2.2#\n #.##k.#\n #######\n", "t");
-    bool Exhausted = true;
-    auto Moves = SolveStage(S.Map, true, 10000, Exhausted);
-    ASSERT_TRUE(Moves);
-    EXPECT_FALSE(Exhausted);
-    EXPECT_EQ(*Moves, (std::vector<uint8_t>{dirRight, dirRight, dirDown, dirUp, dirLeft, dirLeft, dirLeft}));
+    TSearch R = SearchStage(Stage(" #######\n #E@2.2#\n #.##k.#\n #######\n"), 10000);
+    ASSERT_TRUE(R.Clear);
+    ASSERT_TRUE(R.Perfect);
+    EXPECT_FALSE(R.Exhausted);
+    EXPECT_EQ(R.Clear->Moves, (std::vector<uint8_t>{dirRight, dirRight, dirDown, dirUp, dirLeft, dirLeft, dirLeft}));
+    EXPECT_EQ(R.Perfect->Moves, R.Clear->Moves);
+    EXPECT_GT(R.Clear->Positions, 0u);
+    EXPECT_EQ(R.Positions, R.Perfect->Positions);
 }
 
-TEST(ContentSolver, AnUnsolvableStageHasNoSolutionAndAHugeSearchStops)
+TEST(ContentSolver, ThePerfectClearIsSearchedOnPastAShorterClear)
 {
-    TStageSource Shut = ParseStageText(Header + "map\n #####\n #@#E#\n #k###\n #####\n", "t");
-    bool Exhausted = true;
-    EXPECT_FALSE(SolveStage(Shut.Map, false, 10000, Exhausted));
-    EXPECT_FALSE(Exhausted);
-    TStageSource Open = ParseStageText(Header + "map\n ##########\n #@.1.2.3.#\n #.4.5.1.2#\n #........#\n"
-                                                " #..3.4.5k#\n #E.......#\n ##########\n", "t");
-    EXPECT_FALSE(SolveStage(Open.Map, true, 50, Exhausted));
-    EXPECT_TRUE(Exhausted);
+    // Straight on to the exit leaves the piece; the perfect clear fetches it into the hole first.
+    TSearch R = SearchStage(Stage(" #######\n #@k..E#\n #..1o.#\n #.....#\n #######\n"), 10000);
+    ASSERT_TRUE(R.Clear);
+    ASSERT_TRUE(R.Perfect);
+    EXPECT_EQ(R.Clear->Moves, (std::vector<uint8_t>{dirRight, dirRight, dirRight, dirRight}));
+    EXPECT_GT(R.Perfect->Moves.size(), R.Clear->Moves.size());
+    EXPECT_GT(R.Perfect->Positions, R.Clear->Positions);
 }
 
-TEST(ContentSolver, StagesMarkedWithoutAPerfectClearHaveNone)
+TEST(ContentSolver, AnUnsolvableStageIsSearchedToTheEndAndAHugeSearchStops)
 {
-    int Marked = 0;
-    for (const auto& F : std::filesystem::directory_iterator(MIRVO_SOURCE_DIR "/data/stages")) {
-        TStageSource S = LoadStageText(F.path().string());
-        if (S.Perfect)
-            continue;
-        SCOPED_TRACE(F.path().filename().string());
-        ++Marked;
-        bool Exhausted = true;
-        EXPECT_FALSE(SolveStage(S.Map, true, 1000000, Exhausted)) << "the map allows a perfect clear after all";
-        EXPECT_FALSE(Exhausted);
+    TSearch Shut = SearchStage(Stage(" #####\n #@#E#\n #k###\n #####\n"), 10000);
+    EXPECT_FALSE(Shut.Clear);
+    EXPECT_FALSE(Shut.Exhausted);
+    EXPECT_EQ(Shut.Positions, 3u);  // the start and the key
+    // A piece in a corner stays: a clear, and no perfect clear after every position.
+    TSearch Stuck = SearchStage(Stage(" ######\n #1@kE#\n ######\n"), 10000);
+    EXPECT_TRUE(Stuck.Clear);
+    EXPECT_FALSE(Stuck.Perfect);
+    EXPECT_FALSE(Stuck.Exhausted);
+    TSearch Open = SearchStage(Stage(" ##########\n #@.1.2.3.#\n #.4.5.1.2#\n #........#\n"
+                                     " #..3.4.5k#\n #E.......#\n ##########\n"),
+                               50);
+    EXPECT_FALSE(Open.Perfect);
+    EXPECT_TRUE(Open.Exhausted);
+    EXPECT_GT(Open.Positions, 50u);
+}
+
+TEST(ContentSolver, ABanTakesAwayTheMovesOfOneElement)
+{
+    struct TCase {
+        const char* Map;
+        const char* Needed;  // bans that leave no clear
+        const char* Spare;   // a ban that leaves one
+    };
+    const TCase Cases[] = {
+        {" #######\n #@k.E.#\n #######\n", "key", "drop"},
+        {" ######\n #@1o.#\n ##.#.#\n #k..E#\n ######\n", "drop", "match"},
+        {" #########\n #@.2.2.k#\n ###.#####\n   #E#\n   ###\n", "match", "middle"},
+        {" ########\n #@3.%3k#\n ######E#\n ########\n", "middle", "bomb"},
+        {" #######\n #@3.*3#\n ####B##\n    #k#\n    #E#\n    ###\n", "bomb", "chain"},
+        {" #######\n #@3.*3#\n ####*##\n    #B#\n    #k#\n    #E#\n    ###\n", "chain", "drop"},
+        {" #######\n #@3.*3#\n ####B##\n    #k#\n    #E#\n    ###\n", "blast:B", "blast:H"},
+        {" #######\n #@3.*3#\n ####y##\n    #k#\n    #E#\n    ###\n", "blast:xy", "blast:%"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Map);
+        const TStageMap M = Stage(C.Map);
+        TSearch Free = SearchStage(M, 100000);
+        EXPECT_TRUE(Free.Clear);
+        TSearch Without = SearchStage(M, 100000, ParseBan(C.Needed));
+        EXPECT_FALSE(Without.Clear) << C.Needed;
+        EXPECT_FALSE(Without.Exhausted);
+        EXPECT_TRUE(SearchStage(M, 100000, ParseBan(C.Spare)).Clear) << C.Spare;
     }
-    EXPECT_GT(Marked, 0);
+}
+
+TEST(ContentSolver, BanWordsAreCheckedAsTheyAreRead)
+{
+    TBan B = ParseBan("drop blast:HK chain");
+    EXPECT_TRUE(B.Drop);
+    EXPECT_FALSE(B.Key);
+    EXPECT_EQ(B.Chain, 2);
+    EXPECT_EQ(B.Blast, (std::vector<uint8_t>{ccHardBlock, ccKeyBlock}));
+    EXPECT_THROW(ParseBan("jump"), std::runtime_error);
+    EXPECT_THROW(ParseBan("blast:#"), std::runtime_error);
+    EXPECT_THROW(ParseBan("blast:"), std::runtime_error);
 }

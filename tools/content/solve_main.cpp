@@ -1,39 +1,91 @@
-// Finds the shortest solution of a stage through the rules.
+// Searches stages through the rules.
 //
-//   mirvo_solve STAGE.txt [LIMIT]
+//   mirvo_solve [--ban WORDS] STAGE.txt [LIMIT]
+//       The shortest clear and the shortest perfect clear of a stage text, as
+//       solution lines, with the positions searched; WORDS bans moves (see TBan).
+//       Exit status 0 cleared, 1 no clear, 2 bad input, 3 more positions than LIMIT.
+//   mirvo_solve --table STAGEDIR OUT.md [LIMIT]
+//       Writes the search table of the stages. Exit status 0 written, 2 failed.
 //
-// Prints the moves that clear the stage (the perfect clear when the stage says it
-// is possible) as the solution line of a stage text. Exit status 0 found, 1 none,
-// 2 bad input, 3 more positions than LIMIT (default 2000000).
+// LIMIT defaults to 20000000 positions.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
+#include <string>
 
+#include "platform/core/safe_file.h"
 #include "tools/content/solver.h"
+#include "tools/content/stage_table.h"
 #include "tools/content/stage_text.h"
+
+namespace {
+
+constexpr size_t DefaultLimit = 20000000;
+
+size_t LimitArg(int argc, char** argv, int At)
+{
+    return At < argc ? std::strtoull(argv[At], nullptr, 10) : DefaultLimit;
+}
+
+void PrintSolution(const char* What, const std::optional<TSolution>& S)
+{
+    if (!S) {
+        std::printf("%s: none\n", What);
+        return;
+    }
+    std::printf("%s: %zu moves, %zu positions\nsolution ", What, S->Moves.size(), S->Positions);
+    for (uint8_t M : S->Moves)
+        std::putchar("RLUD"[M]);
+    std::printf("\n");
+}
+
+int Solve(int argc, char** argv)
+{
+    int At = 1;
+    TBan Ban;
+    if (std::string(argv[At]) == "--ban" && argc > At + 1) {
+        Ban = ParseBan(argv[At + 1]);
+        At += 2;
+    }
+    if (At >= argc || argc - At > 2) {
+        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS] STAGE.txt [LIMIT]\n");
+        return 2;
+    }
+    TStageSource S = LoadStageText(argv[At]);
+    const size_t Limit = LimitArg(argc, argv, At + 1);
+    TSearch R = SearchStage(S.Map, Limit, Ban);
+    PrintSolution("clear", R.Clear);
+    PrintSolution("perfect clear", R.Perfect);
+    std::printf("positions: %zu%s\n", R.Positions, R.Exhausted ? " (the limit)" : "");
+    return R.Exhausted ? 3 : (R.Clear ? 0 : 1);
+}
+
+int Table(int argc, char** argv)
+{
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: mirvo_solve --table STAGEDIR OUT.md [LIMIT]\n");
+        return 2;
+    }
+    const std::string Text = StageTable(argv[2], LimitArg(argc, argv, 4));
+    std::string Error;
+    if (!ReplaceFileContents(argv[3], {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()}, Error))
+        throw std::runtime_error(Error);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: mirvo_solve STAGE.txt [LIMIT]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS] STAGE.txt [LIMIT] | --table STAGEDIR OUT.md [LIMIT]\n");
         return 2;
     }
     try {
-        TStageSource S = LoadStageText(argv[1]);
-        size_t Limit = argc == 3 ? std::strtoull(argv[2], nullptr, 10) : 2000000;
-        bool Exhausted = false;
-        auto Moves = SolveStage(S.Map, S.Perfect, Limit, Exhausted);
-        if (!Moves) {
-            std::printf(Exhausted ? "not found within %zu positions\n" : "no solution\n", Limit);
-            return Exhausted ? 3 : 1;
-        }
-        std::printf("solution ");
-        for (uint8_t M : *Moves)
-            std::putchar("RLUD"[M]);
-        std::printf("\n");
+        return std::string(argv[1]) == "--table" ? Table(argc, argv) : Solve(argc, argv);
     } catch (const std::exception& E) {
         std::fprintf(stderr, "mirvo_solve: %s\n", E.what());
         return 2;
     }
-    return 0;
 }

@@ -1,77 +1,285 @@
 #include "tools/content/solver.h"
 
-#include <string>
-#include <unordered_set>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
 
 #include "stage/core/map_loader.h"
 #include "stage/core/rules.h"
+#include "tools/content/stage_text.h"
 
 namespace {
 
-// A position: the live board, the player's cell and whether the key is taken.
+constexpr int32_t StepX[4] = {+1, -1, 0, 0};
+constexpr int32_t StepY[4] = {0, 0, -1, +1};
+
+// A reached position: its board, the player's cell (a changing cell's number)
+// and the move from the position it was reached from.
 struct TNode {
-    std::string Key;
-    int32_t Parent;
+    uint32_t Board;
+    uint32_t Parent;
+    uint16_t Cell;
     uint8_t Move;
 };
 
-std::string PositionOf(const TStageRules& S)
-{
-    std::string K(S.Board[blLive].begin(), S.Board[blLive].end());
-    K += char(S.PlayerX);
-    K += char(S.PlayerY);
-    K += char(S.KeyTaken);
-    return K;
-}
+// The boards met so far, each kept once: the codes of the cells that can change
+// and the key, with the player's cells already reached on it.
+class TBoardTable {
+public:
+    explicit TBoardTable(size_t Length) : FLength(Length), FWords((Length + 63) / 64), FSlots(1 << 12, 0) {}
 
-void Restore(TStageRules& S, const std::string& K)
-{
-    std::copy(K.begin(), K.begin() + BoardCells, S.Board[blLive].begin());
-    S.PlayerX = K[BoardCells];
-    S.PlayerY = K[BoardCells + 1];
-    S.KeyTaken = uint8_t(K[BoardCells + 2]);
-}
+    size_t Length() const { return FLength; }
+    const uint8_t* At(uint32_t Id) const { return FBytes.data() + size_t(Id) * FLength; }
+
+    uint32_t Intern(const uint8_t* Board)
+    {
+        if ((FHashes.size() + 1) * 2 > FSlots.size())
+            Grow();
+        const uint32_t H = Hash(Board);
+        size_t Mask = FSlots.size() - 1;
+        for (size_t S = H & Mask;; S = (S + 1) & Mask) {
+            if (FSlots[S] == 0) {
+                const uint32_t Id = uint32_t(FHashes.size());
+                FSlots[S] = Id + 1;
+                FHashes.push_back(H);
+                FBytes.insert(FBytes.end(), Board, Board + FLength);
+                FReached.resize(FReached.size() + FWords, 0);
+                return Id;
+            }
+            const uint32_t Id = FSlots[S] - 1;
+            if (FHashes[Id] == H && std::memcmp(At(Id), Board, FLength) == 0)
+                return Id;
+        }
+    }
+
+    // Marks Cell reached on board Id; false when it was before.
+    bool Reach(uint32_t Id, uint16_t Cell)
+    {
+        uint64_t& W = FReached[size_t(Id) * FWords + Cell / 64];
+        const uint64_t Bit = uint64_t(1) << (Cell % 64);
+        if (W & Bit)
+            return false;
+        W |= Bit;
+        return true;
+    }
+
+private:
+    uint32_t Hash(const uint8_t* P) const
+    {
+        uint64_t H = 0x9E3779B97F4A7C15ull;
+        size_t I = 0;
+        for (; I + 8 <= FLength; I += 8) {
+            uint64_t W;
+            std::memcpy(&W, P + I, 8);
+            H = (H ^ W) * 0xFF51AFD7ED558CCDull;
+            H ^= H >> 29;
+        }
+        for (; I < FLength; ++I)
+            H = (H ^ P[I]) * 0x100000001B3ull;
+        H ^= H >> 32;
+        return uint32_t(H);
+    }
+
+    void Grow()
+    {
+        std::vector<uint32_t> Slots(FSlots.size() * 2, 0);
+        const size_t Mask = Slots.size() - 1;
+        for (uint32_t Id = 0; Id < FHashes.size(); ++Id) {
+            size_t S = FHashes[Id] & Mask;
+            while (Slots[S] != 0)
+                S = (S + 1) & Mask;
+            Slots[S] = Id + 1;
+        }
+        FSlots.swap(Slots);
+    }
+
+    size_t FLength, FWords;
+    std::vector<uint8_t> FBytes;
+    std::vector<uint32_t> FHashes;
+    std::vector<uint32_t> FSlots;  // board number + 1; 0 is free
+    std::vector<uint64_t> FReached;
+};
+
+class TSearcher {
+public:
+    TSearcher(const TStageMap& Map, const TBan& Ban) : FBan(Ban), FCellOf(), FNumberOf(BoardCells, -1), FBoards(0)
+    {
+        TLoadedMap Loaded;
+        std::string Message;
+        if (!LoadStageMap(Map, "stage", Loaded, Message))
+            throw std::runtime_error(Message);
+        FRules.PlayMode = pmReplay;
+        FRules.PlaceMap(Loaded);
+        FRules.BeginPlay();
+        FTemplate = FRules.Board[blLive];
+        // Walls and void never change; every other inner cell may.
+        for (int X = InnerLeft; X <= InnerRight; ++X)
+            for (int Y = InnerTop; Y <= InnerBottom; ++Y) {
+                const uint8_t Code = FTemplate[CellIndex(X, Y)];
+                if (Code == ccVoid || Code == ccWall)
+                    continue;
+                FNumberOf[CellIndex(X, Y)] = int16_t(FCellOf.size());
+                FCellOf.push_back(int16_t(CellIndex(X, Y)));
+            }
+        FBoards = TBoardTable(FCellOf.size() + 1);
+        FBoard.resize(FBoards.Length());
+        FNext.resize(FBoards.Length());
+    }
+
+    TSearch Run(size_t Limit)
+    {
+        TSearch Out;
+        Pack(FRules, FBoard.data());
+        const uint32_t First = FBoards.Intern(FBoard.data());
+        const uint16_t Start = uint16_t(FNumberOf[CellIndex(FRules.PlayerX, FRules.PlayerY)]);
+        FBoards.Reach(First, Start);
+        FNodes.push_back({First, 0, Start, 0});
+        for (size_t I = 0; I < FNodes.size(); ++I) {
+            const TNode Node = FNodes[I];
+            std::memcpy(FBoard.data(), FBoards.At(Node.Board), FBoard.size());
+            const int32_t Cell = FCellOf[Node.Cell];
+            const int32_t X = Cell / BoardHeight, Y = Cell % BoardHeight;
+            for (uint8_t Dir = dirRight; Dir <= dirDown; ++Dir) {
+                const int16_t N = FNumberOf[CellIndex(X + StepX[Dir], Y + StepY[Dir])];
+                if (N < 0)
+                    continue;
+                const uint8_t Code = FBoard[size_t(N)];
+                if (Code == ccFloor || Code == ccExit) {
+                    Add(Node.Board, uint16_t(N), I, Dir);
+                } else if (Code == ccGoal || Code == ccKey || IsPushable(Code)) {
+                    if (Play(X, Y, I, Dir, Out))
+                        break;
+                }
+            }
+            if (Out.Perfect)
+                break;
+            if (FNodes.size() > Limit) {
+                Out.Exhausted = true;
+                break;
+            }
+        }
+        Out.Positions = FNodes.size();
+        return Out;
+    }
+
+private:
+    void Pack(const TStageRules& S, uint8_t* Board) const
+    {
+        for (size_t N = 0; N < FCellOf.size(); ++N)
+            Board[N] = S.Board[blLive][size_t(FCellOf[N])];
+        Board[FCellOf.size()] = S.KeyTaken;
+    }
+
+    void Add(uint32_t Board, uint16_t Cell, size_t Parent, uint8_t Dir)
+    {
+        if (FBoards.Reach(Board, Cell))
+            FNodes.push_back({Board, uint32_t(Parent), Cell, Dir});
+    }
+
+    // A move that changes the board, made by the rules. True once the search is done.
+    bool Play(int32_t X, int32_t Y, size_t From, uint8_t Dir, TSearch& Out)
+    {
+        TStageRules& S = FRules;
+        CopyBoard(FTemplate, S.Board[blLive]);
+        for (size_t N = 0; N < FCellOf.size(); ++N)
+            S.Board[blLive][size_t(FCellOf[N])] = FBoard[N];
+        S.KeyTaken = FBoard[FCellOf.size()];
+        S.PlayerX = X;
+        S.PlayerY = Y;
+        S.Cleared = false;
+        S.HistoryLen = 1;
+        S.StageScore = S.TotalScore = 0;
+        const TMoveResult R = S.Move(TDirection(Dir));
+        if (R.Outcome == moBlocked || Banned(R))
+            return false;
+        if (S.Cleared) {
+            if (!Out.Clear)
+                Out.Clear = Solution(From, Dir);
+            if (R.Perfect)
+                Out.Perfect = Solution(From, Dir);
+            return R.Perfect;
+        }
+        Pack(S, FNext.data());
+        Add(FBoards.Intern(FNext.data()), uint16_t(FNumberOf[CellIndex(S.PlayerX, S.PlayerY)]), From, Dir);
+        return false;
+    }
+
+    bool Banned(const TMoveResult& R) const
+    {
+        if ((FBan.Key && R.Outcome == moKey) || (FBan.Drop && R.Outcome == moDrop))
+            return true;
+        if (!R.Exploded)
+            return false;
+        if (FBan.Match || (FBan.Chain > 0 && R.Explosion.Chain >= FBan.Chain))
+            return true;
+        for (int32_t C = 0; C < BoardCells; ++C) {
+            const int32_t Wave = FRules.BlastGrid[size_t(C)];
+            if (Wave == 0)
+                continue;
+            if (FBan.Middle && Wave == 2)
+                return true;
+            for (uint8_t Code : FBan.Blast)
+                if (R.Explosion.Blasting[size_t(C)] == Code)
+                    return true;
+        }
+        return false;
+    }
+
+    TSolution Solution(size_t From, uint8_t Dir) const
+    {
+        TSolution S;
+        S.Positions = FNodes.size();
+        S.Moves.push_back(Dir);
+        for (size_t N = From; N != 0; N = FNodes[N].Parent)
+            S.Moves.insert(S.Moves.begin(), FNodes[N].Move);
+        return S;
+    }
+
+    TBan FBan;
+    TStageRules FRules;
+    TBoard FTemplate{};
+    std::vector<int16_t> FCellOf;    // board cell of each changing cell
+    std::vector<int16_t> FNumberOf;  // changing cell number of each board cell, -1 for none
+    TBoardTable FBoards;
+    std::vector<TNode> FNodes;
+    std::vector<uint8_t> FBoard, FNext;
+};
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> SolveStage(const TStageMap& Map, bool Perfect, size_t Limit, bool& Exhausted)
+TBan ParseBan(const std::string& Words)
 {
-    Exhausted = false;
-    TLoadedMap Loaded;
-    std::string Message;
-    if (!LoadStageMap(Map, "stage", Loaded, Message))
-        return std::nullopt;
-    TStageRules Start;
-    Start.PlayMode = pmReplay;
-    Start.PlaceMap(Loaded);
-    Start.BeginPlay();
-
-    std::vector<TNode> Nodes{{PositionOf(Start), -1, 0}};
-    std::unordered_set<std::string> Seen{Nodes[0].Key};
-    for (size_t Next = 0; Next < Nodes.size(); ++Next) {
-        for (uint8_t Dir = dirRight; Dir <= dirDown; ++Dir) {
-            TStageRules S = Start;
-            Restore(S, Nodes[Next].Key);
-            TMoveResult R = S.Move(TDirection(Dir));
-            if (R.Outcome == moBlocked)
-                continue;
-            if (S.Cleared) {
-                if (Perfect && !S.Perfect)
-                    continue;
-                std::vector<uint8_t> Moves{Dir};
-                for (int32_t N = int32_t(Next); Nodes[N].Parent >= 0; N = Nodes[N].Parent)
-                    Moves.insert(Moves.begin(), Nodes[N].Move);
-                return Moves;
+    TBan Ban;
+    std::istringstream In(Words);
+    std::string W;
+    while (In >> W) {
+        if (W == "key") {
+            Ban.Key = true;
+        } else if (W == "drop") {
+            Ban.Drop = true;
+        } else if (W == "match") {
+            Ban.Match = true;
+        } else if (W == "middle") {
+            Ban.Middle = true;
+        } else if (W == "bomb") {
+            Ban.Chain = 1;
+        } else if (W == "chain") {
+            Ban.Chain = 2;
+        } else if (W.rfind("blast:", 0) == 0 && W.size() > 6) {
+            for (char C : W.substr(6)) {
+                const int Code = CellCodeOf(C);
+                if (Code < 0 || !IsDestructible(uint8_t(Code)))
+                    throw std::runtime_error(std::string("nothing to blast: '") + C + "'");
+                Ban.Blast.push_back(uint8_t(Code));
             }
-            std::string K = PositionOf(S);
-            if (!Seen.insert(K).second)
-                continue;
-            if (Nodes.size() >= Limit) {
-                Exhausted = true;
-                return std::nullopt;
-            }
-            Nodes.push_back({std::move(K), int32_t(Next), Dir});
+        } else {
+            throw std::runtime_error("not a ban: \"" + W + "\"");
         }
     }
-    return std::nullopt;
+    return Ban;
+}
+
+TSearch SearchStage(const TStageMap& Map, size_t Limit, const TBan& Ban)
+{
+    return TSearcher(Map, Ban).Run(Limit);
 }

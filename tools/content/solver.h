@@ -2,12 +2,41 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "stage/core/stage_map.h"
 
-// Looks for the shortest move list that clears Map through the rules, with the
-// perfect clear when Perfect, by a breadth-first search over the positions of the
-// board. Answers none when there is none, or when more than Limit positions would
-// have to be searched (Exhausted then tells which).
-std::optional<std::vector<uint8_t>> SolveStage(const TStageMap& Map, bool Perfect, size_t Limit, bool& Exhausted);
+// Moves a search may not make: what a stage teaches, taken away.
+struct TBan {
+    bool Key = false;            // taking the key
+    bool Drop = false;           // pushing a piece or bomb into a hole
+    bool Match = false;          // setting off any explosion
+    bool Middle = false;         // an explosion through a cell between two pieces
+    int32_t Chain = 0;           // an explosion whose bombs carry it on this many passes or more (0: any)
+    std::vector<uint8_t> Blast;  // an explosion that destroys a cell of one of these codes
+};
+
+// Reads a ban from words: key, drop, match, middle, bomb (a bomb carries the
+// blast), chain (a bomb sets off another), blast:<map characters>. Throws
+// std::runtime_error on a word it does not know.
+TBan ParseBan(const std::string& Words);
+
+struct TSolution {
+    std::vector<uint8_t> Moves;  // TDirection codes
+    size_t Positions = 0;        // positions searched when it was found
+};
+
+struct TSearch {
+    std::optional<TSolution> Clear;    // the shortest clear
+    std::optional<TSolution> Perfect;  // the shortest clear with no piece or bomb left
+    size_t Positions = 0;              // positions searched in all
+    bool Exhausted = false;            // stopped at the limit before both were settled
+};
+
+// Searches the positions of Map breadth-first through the rules, one move at a
+// time, for the shortest clear and the shortest perfect clear. A position is the
+// board, the player's cell and whether the key is taken. Stops once the perfect
+// clear is found, when no position is left, or past Limit positions. Throws
+// std::runtime_error for a map the game would refuse.
+TSearch SearchStage(const TStageMap& Map, size_t Limit, const TBan& Ban = {});

@@ -103,6 +103,12 @@ TStageSource ParseStageText(const std::string& Text, const std::string& Source)
         }
         size_t Space = L.find(' ');
         std::string Key = L.substr(0, Space), Value = Space == std::string::npos ? "" : L.substr(Space + 1);
+        if (Key == "lesson") {
+            if (Value.empty())
+                Fail(Source, Line, "a lesson names what it bans");
+            S.Lessons.push_back(Value);
+            continue;
+        }
         if (Key != "title" && Key != "difficulty" && Key != "centre" && Key != "perfect" && Key != "author" &&
             Key != "solution")
             Fail(Source, Line, "unknown field \"" + Key + "\"");
