@@ -39,7 +39,7 @@ public:
 
     // Pictures by kind: the extension of a file, the type of a resource, the kind of an
     // archive entry. A missing file, archive or entry gives an empty picture; damaged
-    // data and a missing resource throw EGraphicError.
+    // PNG, JPEG or BMP data and a missing resource throw EGraphicError.
     static std::unique_ptr<TBitmapX> CreateFromFile(const std::string& FileName);
     static std::unique_ptr<TBitmapX> CreateFromResource(const std::string& ResName, const std::string& ResType);
     static std::unique_ptr<TBitmapX> CreateFromArchive(const TSAF* Archive, const std::string& Name);
@@ -57,7 +57,8 @@ public:
     void LoadJpegArchiveIndex(const TSAF* Archive, int32_t Index, bool Resize);
     void LoadBmpArchive(const TSAF* Archive, const std::string& Name);
     void LoadBmpArchiveIndex(const TSAF* Archive, int32_t Index);
-    // Decodes a whole packed picture held in memory.
+    // Decodes a whole packed picture held in memory. Never throws: damaged pixel rows are
+    // told on stderr and left black, a damaged header gives an empty picture.
     void DecodePacked(std::span<const uint8_t> Data);
 
     // Cached geometry; read-only outside the class.

@@ -5,29 +5,40 @@
 #include <vector>
 
 template <class SpanOp>
-void TCanvas::ForClippedSpans(int32_t Y, int32_t X0, int32_t X1, SpanOp Op) {
-    if (Y < 0 || Y >= Height()) return;
+bool TCanvas::ForClippedSpans(int32_t Y, int32_t X0, int32_t X1, SpanOp Op) {
+    if (Y < 0 || Y >= Height()) return false;
     X0 = std::max(X0, 0);
     X1 = std::min(X1, Width());
-    if (X0 >= X1) return;
+    if (X0 >= X1) return false;
     if (!Clip) {
         Op(X0, X1);
-        return;
+        return true;
     }
+    bool Any = false;
     for (const TSpan& S : Clip->RowSpans(Y)) {
         const int32_t a = std::max(X0, S.X0), b = std::min(X1, S.X1);
-        if (a < b) Op(a, b);
+        if (a < b) {
+            Op(a, b);
+            Any = true;
+        }
     }
+    return Any;
 }
 
-void TCanvas::Changed(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
-    TRect R{std::max(Left, 0), std::max(Top, 0), std::min(Right, Width()), std::min(Bottom, Height())};
+namespace {
+
+int32_t Within(int64_t V, int32_t Limit) { return static_cast<int32_t>(std::clamp<int64_t>(V, 0, Limit)); }
+
+}  // namespace
+
+void TCanvas::Changed(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+    const TRect R{Within(Left, Width()), Within(Top, Height()), Within(Right, Width()), Within(Bottom, Height())};
     if (R.Left < R.Right && R.Top < R.Bottom) Target.SurfaceChanged(R);
 }
 
-void TCanvas::FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour) {
+bool TCanvas::FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour) {
     const uint8_t B = ColorBlue(Colour), G = ColorGreen(Colour), R = ColorRed(Colour);
-    ForClippedSpans(Y, X0, X1, [&](int32_t a, int32_t b) {
+    return ForClippedSpans(Y, X0, X1, [&](int32_t a, int32_t b) {
         uint8_t* P = Target.SurfaceRow(Y) + 3 * a;
         for (int32_t x = a; x < b; ++x, P += 3) {
             P[0] = B;
@@ -37,47 +48,67 @@ void TCanvas::FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour) {
     });
 }
 
-void TCanvas::FillBox(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TColor Colour) {
-    for (int32_t y = std::max(Top, 0); y < std::min(Bottom, Height()); ++y) FillSpan(y, Left, Right, Colour);
+bool TCanvas::FillBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Colour) {
+    const int32_t L = Within(Left, Width()), R = Within(Right, Width());
+    bool Any = false;
+    for (int32_t y = Within(Top, Height()); y < Within(Bottom, Height()); ++y) Any |= FillSpan(y, L, R, Colour);
+    return Any;
 }
 
-void TCanvas::LineTo(int32_t X, int32_t Y) {
+bool TCanvas::LineTo(int32_t X, int32_t Y) {
     const TPoint From = PenPos;
     PenPos = {X, Y};
-    if (Pen.Style == psClear) return;
-    const int32_t w = std::max(Pen.Width, 1), Before = w / 2;
-    int32_t x = From.X, y = From.Y;
-    const int32_t dx = std::abs(X - x), dy = -std::abs(Y - y);
-    const int32_t sx = x < X ? 1 : -1, sy = y < Y ? 1 : -1;
-    int32_t Err = dx + dy;
-    while (x != X || y != Y) {
-        FillBox(x - Before, y - Before, x - Before + w, y - Before + w, Pen.Color);
-        const int32_t e2 = 2 * Err;
-        if (e2 >= dy) { Err += dy; x += sx; }
-        if (e2 <= dx) { Err += dx; y += sy; }
+    if (Pen.Style == psClear) return false;
+    const int64_t w = std::max(Pen.Width, 1), Before = w / 2;
+    const int64_t dx = std::abs(int64_t(X) - From.X), dy = std::abs(int64_t(Y) - From.Y);
+    // Pixel n of the line (n = 0 .. Major - 1; the end point is left out) lies n steps along
+    // the major axis and floor((2 n Minor + Major) / (2 Major)) steps along the other.
+    const bool XMajor = dx >= dy;
+    const int64_t Major = XMajor ? dx : dy, Minor = XMajor ? dy : dx;
+    const int64_t M0 = XMajor ? From.X : From.Y, Q0 = XMajor ? From.Y : From.X;
+    const int64_t Sm = (XMajor ? From.X < X : From.Y < Y) ? 1 : -1, Sq = (XMajor ? From.Y < Y : From.X < X) ? 1 : -1;
+    // Only the pixels whose pen square reaches the surface along the major axis are walked.
+    const int64_t Lo = Before - w + 1, Hi = (XMajor ? Width() : Height()) - 1 + Before;
+    const int64_t First = std::max<int64_t>(0, Sm > 0 ? Lo - M0 : M0 - Hi);
+    const int64_t Last = std::min<int64_t>(Major - 1, Sm > 0 ? Hi - M0 : M0 - Lo);
+    bool Any = false;
+    if (First <= Last) {
+        const __int128 Start = __int128(2) * First * Minor + Major;
+        int64_t m = static_cast<int64_t>(Start / (2 * Major)), r = static_cast<int64_t>(Start % (2 * Major));
+        for (int64_t n = First; n <= Last; ++n) {
+            const int64_t p = M0 + Sm * n, q = Q0 + Sq * m;
+            const int64_t px = XMajor ? p : q, py = XMajor ? q : p;
+            Any |= FillBox(px - Before, py - Before, px - Before + w, py - Before + w, Pen.Color);
+            r += 2 * Minor;
+            if (r >= 2 * Major) {
+                r -= 2 * Major;
+                ++m;
+            }
+        }
     }
-    Changed(std::min(From.X, X) - Before, std::min(From.Y, Y) - Before, std::max(From.X, X) - Before + w,
-            std::max(From.Y, Y) - Before + w);
+    Changed(std::min<int64_t>(From.X, X) - Before, std::min<int64_t>(From.Y, Y) - Before,
+            std::max<int64_t>(From.X, X) - Before + w, std::max<int64_t>(From.Y, Y) - Before + w);
+    return Any;
 }
 
-void TCanvas::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+bool TCanvas::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
-    if (Left == Right || Top == Bottom) return;
-    if (Brush.Style == bsSolid) FillBox(Left, Top, Right, Bottom, Brush.Color);
-    int32_t Outer = 0;
+    if (Left == Right || Top == Bottom) return false;
+    bool Any = false;
+    if (Brush.Style == bsSolid) Any |= FillBox(Left, Top, Right, Bottom, Brush.Color);
     if (Pen.Style == psSolid) {
         // The pen is centred on the path through the outermost pixels.
-        const int32_t w = std::max(Pen.Width, 1);
-        Outer = w / 2;
-        const int32_t L = Left - Outer, T = Top - Outer, R = Right - 1 - Outer + w, B = Bottom - 1 - Outer + w;
-        FillBox(L, T, R, T + w, Pen.Color);
-        FillBox(L, B - w, R, B, Pen.Color);
-        FillBox(L, T + w, L + w, B - w, Pen.Color);
-        FillBox(R - w, T + w, R, B - w, Pen.Color);
+        const int64_t w = std::max(Pen.Width, 1), Outer = w / 2;
+        const int64_t L = Left - Outer, T = Top - Outer, R = Right - 1 - Outer + w, B = Bottom - 1 - Outer + w;
+        Any |= FillBox(L, T, R, T + w, Pen.Color);
+        Any |= FillBox(L, B - w, R, B, Pen.Color);
+        Any |= FillBox(L, T + w, L + w, B - w, Pen.Color);
+        Any |= FillBox(R - w, T + w, R, B - w, Pen.Color);
         Changed(L, T, R, B);
     }
     Changed(Left, Top, Right, Bottom);
+    return Any;
 }
 
 void TCanvas::FillRect(const TRect& R) {

@@ -38,10 +38,12 @@ public:
     int32_t Height() const { return Target.SurfaceHeight(); }
 
     // A line from PenPos to (X, Y) with the pen, without its end point; PenPos moves there.
+    // Only the part that reaches the surface is walked. True when a pixel was written.
     void MoveTo(int32_t X, int32_t Y) { PenPos = {X, Y}; }
-    void LineTo(int32_t X, int32_t Y);
+    bool LineTo(int32_t X, int32_t Y);
     // The pen outlines the outermost pixels of (Left, Top)-(Right, Bottom); the brush fills it.
-    void Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+    // True when a pixel was written.
+    bool Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
     void FillRect(const TRect& R);
     void FillRgn(const TRegion& Rgn, TColor Colour);
     // Copies SrcRect of Source onto DestRect, scaled to the nearest pixel when the sizes
@@ -57,11 +59,12 @@ public:
     void SelectClipRgn(const TRegion* Rgn);
 
 private:
+    // Each answers whether a pixel was written.
     template <class SpanOp>
-    void ForClippedSpans(int32_t Y, int32_t X0, int32_t X1, SpanOp Op);
-    void FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour);
-    void FillBox(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, TColor Colour);
-    void Changed(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+    bool ForClippedSpans(int32_t Y, int32_t X0, int32_t X1, SpanOp Op);
+    bool FillSpan(int32_t Y, int32_t X0, int32_t X1, TColor Colour);
+    bool FillBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, TColor Colour);
+    void Changed(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom);
 
     TPixelSurface& Target;
     std::optional<TRegion> Clip;

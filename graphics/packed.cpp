@@ -1,4 +1,5 @@
 #include "graphics/packed.h"
+#include <cstdio>
 #include <cstring>
 #include "graphics/bitmap.h"
 #include "graphics/picture_error.h"
@@ -7,9 +8,7 @@ namespace {
 
 uint32_t ReadU32(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; }
 
-TPackedImageHeader ReadHeader(std::span<const uint8_t> Data) {
-    if (Data.size() < size_t(PackedHeaderSize)) throw EGraphicError("パック画像のヘッダーが短すぎます");
-    const uint8_t* P = Data.data();
+TPackedImageHeader ReadHeader(const uint8_t* P) {
     TPackedImageHeader H;
     std::memcpy(H.Magic, P, 4);
     H.AlphaOffset = ReadU32(P + 4);
@@ -22,7 +21,8 @@ TPackedImageHeader ReadHeader(std::span<const uint8_t> Data) {
     return H;
 }
 
-[[noreturn]] void Broken(const char* What) { throw EGraphicError(std::string("パック画像が壊れています: ") + What); }
+// Damaged data is told on stderr; the picture keeps what could be decoded.
+void Damaged(const char* What) { std::fprintf(stderr, "パック画像が壊れています: %s\n", What); }
 
 // One masked-delta row: bit 1 takes the next data byte, bit 0 keeps the byte of the row below.
 bool DecodeMasked(const uint8_t*& P, const uint8_t* End, int32_t MaskLength, uint8_t* Row, const uint8_t* Below,
@@ -101,21 +101,33 @@ bool DecodeRuns(const uint8_t*& P, const uint8_t* End, uint8_t* Dest, int32_t Co
 }
 
 void TBitmapX::DecodePacked(std::span<const uint8_t> Data) {
-    const TPackedImageHeader H = ReadHeader(Data);
+    if (Data.size() < size_t(PackedHeaderSize)) {
+        Damaged("ヘッダーが短すぎます");
+        SetSize(0, 0);
+        return;
+    }
+    const TPackedImageHeader H = ReadHeader(Data.data());
     if (H.Width <= 0 || H.Height <= 0) {
         SetSize(0, 0);
         return;
     }
-    if (!PictureSizeAllowed(H.Width, H.Height)) Broken("大きすぎます");
-    const int32_t RowBytes = H.Width * 3;
-    if (H.PixelOffset >= Data.size()) Broken("画素データの位置がファイルの外です");
     // Every stored row takes at least its method byte.
-    if (Data.size() - H.PixelOffset < size_t(H.Height)) Broken("画素データが短すぎます");
+    const char* Refused = !PictureSizeAllowed(H.Width, H.Height) ? "大きすぎます"
+                          : H.PixelOffset >= Data.size()          ? "画素データの位置がファイルの外です"
+                          : Data.size() - H.PixelOffset < size_t(H.Height) ? "画素データが短すぎます"
+                                                                           : nullptr;
+    if (Refused) {
+        Damaged(Refused);
+        SetSize(0, 0);
+        return;
+    }
+    const int32_t RowBytes = H.Width * 3;
     SetSize(H.Width, H.Height);
     const uint8_t* P = Data.data() + H.PixelOffset;
     const uint8_t* End = Data.data() + Data.size();
     const char* Fault = nullptr;
-    for (int32_t y = H.Height - 1; y >= 0 && !Fault; --y) {
+    int32_t y = H.Height - 1;
+    for (; y >= 0; --y) {
         uint8_t* Row = Rows[y];
         const uint8_t* Below = y + 1 < H.Height ? Rows[y + 1] : nullptr;
         if (P == End) {
@@ -145,10 +157,12 @@ void TBitmapX::DecodePacked(std::span<const uint8_t> Data) {
                 else std::memcpy(Row, Below, size_t(RowBytes));
                 break;
         }
+        if (Fault) break;
     }
     if (Fault) {
-        SetSize(0, 0);
-        Broken(Fault);
+        // The rows from the damaged one up stay black.
+        Damaged(Fault);
+        for (int32_t k = y; k >= 0; --k) std::memset(Rows[k], 0, size_t(RowBytes));
     }
     FreeAlpha();
     if (!PackedHasAlphaMagic(H.Magic)) return;

@@ -94,8 +94,7 @@ bool TBitmapX::FrameRect(const TRect& Rect, TColor Colour, int32_t PenWidth, TCo
     TCanvas& C = Canvas();
     C.Pen = {Colour, PenWidth, psSolid};
     C.Brush.Style = bsClear;
-    C.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-    Repaint(Control);
+    if (C.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom)) Repaint(Control);
     return EndEffectSkip();
 }
 
@@ -103,8 +102,7 @@ bool TBitmapX::DrawLine(TPoint From, TPoint To, TColor Colour, int32_t PenWidth,
     TCanvas& C = Canvas();
     C.Pen = {Colour, PenWidth, psSolid};
     C.MoveTo(From.X, From.Y);
-    C.LineTo(To.X, To.Y);
-    Repaint(Control);
+    if (C.LineTo(To.X, To.Y)) Repaint(Control);
     return EndEffectSkip();
 }
 

@@ -64,7 +64,7 @@ bool DrawBitmapNumber(TBitmapX& Dest, const TBitmapX& Strip, int32_t X, int32_t 
     if (Digits < 1 || Digits > 10) return false;
     const int64_t Magnitude = Value < 0 ? -int64_t(Value) : int64_t(Value);
     if (!Dash && Magnitude > LargestOf[Digits]) return false;
-    if (GlyphCount < 14) return false;
+    if (GlyphCount < 1) return false;
     const int32_t w = Strip.PixWidth / GlyphCount;
     if (w < 3) return false;
     std::string Text(size_t(Digits), '-');

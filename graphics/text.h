@@ -9,8 +9,8 @@ void DrawBitmapText(TBitmapX& Dest, const TBitmapX& Strip, int32_t X, int32_t Y,
                     TDrawMode Mode, int32_t DX, int32_t DY, TControl* Control);
 
 // Prints Value in Digits places from a strip of GlyphCount glyphs (0-9 . - blank % A-F).
-// False when nothing was drawn: Digits outside 1..10, a value too large for them, or a
-// strip without room for 14 glyphs at least 3 pixels wide.
+// False when nothing was drawn: Digits outside 1..10, a value too large for them, or
+// glyphs narrower than 3 pixels. Glyphs past a short strip draw nothing.
 bool DrawBitmapNumber(TBitmapX& Dest, const TBitmapX& Strip, int32_t X, int32_t Y, int32_t Digits, int32_t Value,
                       bool ZeroPad, bool Percent, TDrawMode Mode, bool Dash, int32_t DX, int32_t DY,
                       int32_t GlyphCount, TControl* Control);

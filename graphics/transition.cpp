@@ -6,10 +6,8 @@
 
 bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect, const TBitmapX& Source,
                 TTransition Effect, int32_t Steps, int32_t Ms, TControl* Control) {
-    if (Source.Empty()) {
-        EndEffectSkip();
-        return true;
-    }
+    // An empty source draws nothing and leaves the skip window as it is.
+    if (Source.Empty()) return true;
     // Only the part inside the source is drawn, where it would have landed.
     const TRect part = Clipped(SourceRect, {0, 0, Source.PixWidth, Source.PixHeight});
     if (IsEmpty(part)) return EndEffectSkip();

@@ -5,7 +5,6 @@
 #include <vector>
 #include "graphics/bitmap.h"
 #include "graphics/packed.h"
-#include "graphics/picture_error.h"
 #include "graphics/pixels.h"
 #include "tools/packedimage/packed_encoder.h"
 
@@ -127,36 +126,74 @@ TEST_F(Packed, AlphaBlock) {
     EXPECT_FALSE(Decoded(Far)->HasAlpha);
 }
 
-TEST_F(Packed, BrokenDataIsRefused) {
-    struct TCase {
-        const char* Name;
-        TBytes Data;
-    };
+TEST_F(Packed, DamagedHeaderGivesAnEmptyPicture) {
     TBytes FarPixels = File("RKC1", 1, 1, 1, {1, 1, 2, 3});
     PutU32(FarPixels, 12, 0xFFFFFFF0u);
-    const TCase Cases[] = {
+    const std::pair<const char*, TBytes> Cases[] = {
         {"short header", TBytes(31, 0)},
         {"too large", File("RKC1", 100000, 100000, 37500, {1})},
         {"pixel offset outside", FarPixels},
-        {"raw row cut short", File("RKC1", 2, 1, 1, {1, 1, 2, 3, 4, 5})},
-        {"rows missing", File("RKC1", 1, 3, 1, {1, 1, 2, 3})},
-        {"first row refers below (delta)", File("RKC1", 1, 1, 1, {2, 0xE0, 1, 2, 3})},
-        {"first row refers below (repeat)", File("RKC1", 1, 1, 1, {0})},
-        {"mask too short", File("RKC1", 3, 2, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0})},
-        {"mask data cut short", File("RKC1", 1, 2, 1, {1, 1, 2, 3, 2, 0xE0, 7})},
-        {"too many run values", File("RKC1", 2, 1, 1, {3, 3, 7, 0, 0, 2, 8, 0, 0, 2, 9, 0, 0})},
-        {"too few run values", File("RKC1", 2, 1, 1, {3, 1, 7, 0, 0, 2, 8, 0, 0, 2, 9, 0, 0})},
-        {"literals past the end", File("RKC1", 2, 1, 1, {3, 0, 2, 7})},
-        {"run list without end", File("RKC1", 2, 1, 1, {3, 2, 7})},
+        {"fewer bytes than rows", File("RKC1", 1, 6, 1, {1, 1, 2, 3})},
+        {"no width", File("RKC1", 0, 5, 1, {})},
+        {"negative width", File("RKC1", -1, 5, 1, {})},
+        {"negative height", File("RKC1", 5, -3, 1, {})},
+    };
+    for (const auto& [Name, Data] : Cases) {
+        auto P = Solid(4, 4, {9, 9, 9});
+        EXPECT_NO_THROW(P->DecodePacked(Data)) << Name;
+        EXPECT_TRUE(P->Empty()) << Name;
+    }
+}
+
+TEST_F(Packed, DamagedRowsKeepWhatWasDecoded) {
+    // Width 2, height 3: the rows below the damaged one are kept, the damaged row and
+    // those above it are black, whatever the picture held before.
+    struct TCase {
+        const char* Name;
+        TBytes Data;
+        int32_t Kept;  // bottom rows decoded
+    };
+    const TBytes Good = {1, 10, 20, 30, 40, 50, 60};
+    auto Then = [&](TBytes More) {
+        TBytes R = Good;
+        R.insert(R.end(), More.begin(), More.end());
+        return R;
+    };
+    const TCase Cases[] = {
+        {"raw row cut short", Then({1, 1, 2, 3, 4, 5}), 1},
+        {"rows missing", Then({0}), 2},
+        {"first row refers below (delta)", {2, 0xFC, 1, 2, 3, 4, 5, 6, 1, 1, 1, 1, 1, 1, 1, 1}, 0},
+        {"first row refers below (repeat)", {0, 0, 0}, 0},
+        {"mask data cut short", Then({2, 0xFC, 7}), 1},
+        {"too many run values", Then({3, 3, 7, 0, 0, 2, 8, 0, 0, 2, 9, 0, 0}), 1},
+        {"too few run values", Then({3, 1, 7, 0, 0, 2, 8, 0, 0, 2, 9, 0, 0}), 1},
+        {"literals past the end", Then({3, 0, 2, 7}), 1},
+        {"run list without end", Then({3, 2, 7}), 1},
     };
     for (const TCase& C : Cases) {
-        TBitmapX P;
-        EXPECT_THROW(P.DecodePacked(C.Data), EGraphicError) << C.Name;
-        EXPECT_TRUE(P.Empty()) << C.Name;
+        auto P = Solid(2, 3, {255, 255, 255});
+        EXPECT_NO_THROW(P->DecodePacked(File("RKC1", 2, 3, 1, C.Data))) << C.Name;
+        ASSERT_EQ(P->PixWidth, 2) << C.Name;
+        ASSERT_EQ(P->PixHeight, 3) << C.Name;
+        for (int32_t y = 0; y < 3; ++y) {
+            const bool Kept = y >= 3 - C.Kept;
+            const TPix Left = Kept ? TPix{10, 20, 30} : TPix{0, 0, 0}, Right = Kept ? TPix{40, 50, 60} : TPix{0, 0, 0};
+            EXPECT_EQ(PixelOf(*P, 0, y), Left) << C.Name << " row " << y;
+            EXPECT_EQ(PixelOf(*P, 1, y), Right) << C.Name << " row " << y;
+        }
     }
-    for (auto [W, H] : {std::pair{0, 5}, {-1, 5}, {5, -3}}) {
-        EXPECT_TRUE(Decoded(File("RKC1", W, H, 1, {}))->Empty());
-    }
+    // A mask shorter than the row needs: nothing past the first row.
+    auto Q = Decoded(File("RKC1", 3, 2, 1, {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 0, 0}));
+    EXPECT_EQ(PixelOf(*Q, 2, 1), (TPix{7, 8, 9}));
+    EXPECT_EQ(PixelOf(*Q, 2, 0), (TPix{0, 0, 0}));
+}
+
+TEST_F(Packed, DamagedRowsStillTakeTheAlphaBlock) {
+    const TBytes Rows = {1, 0, 0, 0, 0, 0, 0, 3};  // 2 x 2: a raw row, then a run list cut short
+    const TBytes Alpha = {2, 255, 0, 0, 0, 2, 0, 7, 0, 0};
+    auto P = Decoded(File("RKA1", 2, 2, 1, Rows, &Alpha, 4, uint32_t(Alpha.size())));
+    EXPECT_TRUE(P->HasAlpha);
+    EXPECT_EQ(P->GetAlpha(1, 1), 7);
 }
 
 TEST_F(Packed, EncoderRoundTrip) {

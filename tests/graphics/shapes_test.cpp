@@ -3,6 +3,9 @@
 #include "base/effect_skip.h"
 #include "graphics/bitmap.h"
 #include "graphics/pixels.h"
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 using Shapes = GraphicsTest;
 
@@ -81,6 +84,83 @@ TEST_F(Shapes, FrameAndLine) {
     B->DrawLine({0, 5}, {5, 5}, 0x0000FF, 1, nullptr);
     EXPECT_EQ(PixelOf(*B, 4, 5), (TPix{0, 0, 255}));
     EXPECT_EQ(PixelOf(*B, 5, 5), (TPix{0, 0, 0}));
+}
+
+TEST_F(Shapes, FrameAndLineRepaintOnlyWhenTheyDraw) {
+    struct TCase {
+        const char* Name;
+        bool Frame;
+        TRect R;  // the frame, or the line from (Left, Top) to (Right, Bottom)
+        int32_t Pen;
+        int Repaints;
+    };
+    const TCase Cases[] = {
+        {"frame inside", true, {1, 1, 5, 5}, 1, 1},
+        {"frame beside", true, {10, 1, 15, 5}, 1, 0},
+        {"frame around", true, {-3, -3, 9, 9}, 1, 0},
+        {"thick frame around", true, {-3, -3, 9, 9}, 8, 1},
+        {"frame without width", true, {2, 2, 2, 5}, 1, 0},
+        {"line inside", false, {0, 0, 5, 3}, 1, 1},
+        {"line of no length", false, {2, 2, 2, 2}, 1, 0},
+        {"line above", false, {-10, -2, 20, -2}, 1, 0},
+        {"thick line above", false, {-10, -2, 20, -2}, 6, 1},
+        {"line across", false, {-100, 3, 100, 3}, 1, 1},
+        {"line past a corner", false, {4, -3, 12, 5}, 1, 0},
+    };
+    for (const TCase& C : Cases) {
+        auto B = TBitmapX::CreateBlank(6, 6, 0, false);
+        TCountingControl Control;
+        if (C.Frame)
+            B->FrameRect(C.R, 0xFFFFFF, C.Pen, &Control);
+        else
+            B->DrawLine({C.R.Left, C.R.Top}, {C.R.Right, C.R.Bottom}, 0xFFFFFF, C.Pen, &Control);
+        EXPECT_EQ(Control.Repaints, C.Repaints) << C.Name;
+        int Lit = 0;
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 6; ++x) Lit += PixelOf(*B, x, y)[0] != 0;
+        EXPECT_EQ(Lit > 0, C.Repaints > 0) << C.Name;
+    }
+}
+
+TEST_F(Shapes, LinesAreClippedBeforeTheyAreWalked) {
+    // The pixels of a whole walk of the line, the end point left out, inside the bitmap.
+    auto Walked = [](TPoint A, TPoint B, int32_t W, int32_t H) {
+        std::vector<uint8_t> On(size_t(W * H), 0);
+        int32_t x = A.X, y = A.Y;
+        const int32_t dx = std::abs(B.X - x), dy = -std::abs(B.Y - y), sx = x < B.X ? 1 : -1, sy = y < B.Y ? 1 : -1;
+        for (int32_t Err = dx + dy; x != B.X || y != B.Y;) {
+            if (x >= 0 && x < W && y >= 0 && y < H) On[size_t(y * W + x)] = 1;
+            const int32_t e2 = 2 * Err;
+            if (e2 >= dy) { Err += dy; x += sx; }
+            if (e2 <= dx) { Err += dx; y += sy; }
+        }
+        return On;
+    };
+    auto Drawn = [](TBitmapX& B) {
+        std::vector<uint8_t> On;
+        for (int32_t y = 0; y < B.PixHeight; ++y)
+            for (int32_t x = 0; x < B.PixWidth; ++x) On.push_back(PixelOf(B, x, y)[0] != 0);
+        return On;
+    };
+    const std::pair<TPoint, TPoint> Lines[] = {
+        {{-300, -50}, {400, 90}}, {{400, 90}, {-300, -50}}, {{70, -200}, {-5, 300}}, {{-7, 40}, {70, 33}},
+        {{10, 100}, {30, -100}},  {{63, 63}, {-64, -64}},   {{0, 0}, {63, 1}},     {{5, 70}, {5, -3}},
+    };
+    for (const auto& [A, E] : Lines) {
+        auto B = TBitmapX::CreateBlank(64, 64, 0, false);
+        B->DrawLine(A, E, 0xFFFFFF, 1, nullptr);
+        EXPECT_EQ(Drawn(*B), Walked(A, E, 64, 64)) << A.X << "," << A.Y << " to " << E.X << "," << E.Y;
+    }
+    // Ends far away and at the limits of 32 bits: the diagonal and one row.
+    auto B = TBitmapX::CreateBlank(64, 64, 0, false);
+    B->DrawLine({-20000000, -20000000}, {20000000, 20000000}, 0x0000FF, 1, nullptr);
+    B->DrawLine({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, 0x00FF00, 1, nullptr);
+    B->DrawLine({INT32_MAX, 40}, {INT32_MIN, 40}, 0xFF0000, 1, nullptr);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const TPix Want = y == 40 ? TPix{255, 0, 0} : x == y ? TPix{0, 255, 0} : TPix{0, 0, 0};
+            ASSERT_EQ(PixelOf(*B, x, y), Want) << x << "," << y;
+        }
 }
 
 TEST_F(Shapes, PanelShapesAndTextRect) {

@@ -88,14 +88,23 @@ TEST_F(BitmapNumber, Formats) {
 TEST_F(BitmapNumber, StripChecksAndRepaints) {
     auto D = TBitmapX::CreateBlank(80, 2, 0, false);
     TCountingControl C;
-    // 14 glyphs need a strip of at least 42 pixels; fewer than 14 glyphs are refused.
+    // Glyphs under 3 pixels wide and a glyph count of 0 are refused.
     EXPECT_FALSE(DrawBitmapNumber(*D, *Strip(14, 2), 0, 0, 2, 5, false, false, dmNormal, false, 0, 0, 14, &C));
-    EXPECT_FALSE(DrawBitmapNumber(*D, *Strip(10, 4), 0, 0, 2, 5, false, false, dmNormal, false, 0, 0, 10, &C));
     EXPECT_FALSE(DrawBitmapNumber(*D, *Strip(14, 4), 0, 0, 2, 5, false, false, dmNormal, false, 0, 0, 0, &C));
     EXPECT_EQ(C.Repaints, 0);
     EXPECT_TRUE(DrawBitmapNumber(*D, *Strip(20, 4), 0, 0, 2, 5, false, true, dmAdd, false, 1, 0, 20, &C));
     EXPECT_EQ(C.Repaints, 3);
     EXPECT_EQ(Glyphs(*D, 0, 5, 3), (std::vector<int>{12, 5, 13}));
+}
+
+TEST_F(BitmapNumber, StripOfDigitsOnly) {
+    // Ten glyphs: the digits draw, the blank of a right-aligned number (glyph 12) lies
+    // past the strip and leaves its place empty.
+    auto D = TBitmapX::CreateBlank(80, 2, 0, false);
+    TCountingControl C;
+    EXPECT_TRUE(DrawBitmapNumber(*D, *Strip(10, 4), 0, 0, 3, 47, false, false, dmNormal, false, 0, 0, 10, &C));
+    EXPECT_EQ(Glyphs(*D, 0, 4, 3), (std::vector<int>{-1, 4, 7}));
+    EXPECT_EQ(C.Repaints, 3);
 }
 
 TEST_F(BitmapText, ModesThroughAlpha) {

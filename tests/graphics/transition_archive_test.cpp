@@ -66,7 +66,9 @@ TEST_F(TransitionArchiveTest, InstantModesDrawEvenWithoutStepsOrControl) {
     }
 }
 
-TEST_F(TransitionArchiveTest, MissingEntryDrawsNothingAndEndsTheSkipWindow) {
+// The whole-entry path ends the skip window; the part path hands the empty picture to
+// Transition, which leaves the window as it is.
+TEST_F(TransitionArchiveTest, MissingEntryDrawsNothing) {
     for (int value : {int(trNone), int(trFadeIn), int(trBlendPercent), int(trAdd), int(trIris)}) {
         EnableEffectSkip();
         TRecordingControl control(Backend);
@@ -74,7 +76,7 @@ TEST_F(TransitionArchiveTest, MissingEntryDrawsNothingAndEndsTheSkipWindow) {
         EXPECT_FALSE(Flag(flSkippable)) << value;
         EnableEffectSkip();
         TransitionFromArchiveRect(*Target, 4, 3, {0, 0, 8, 8}, *Archive, "NOPE", TTransition(value), 8, 5, &control);
-        EXPECT_FALSE(Flag(flSkippable)) << value;
+        EXPECT_TRUE(Flag(flSkippable)) << value;
         EXPECT_EQ(control.Count(), 0u);
     }
     EXPECT_EQ(NotValue(*Target, {0, 0, 64, 48}, 40), 0);

@@ -169,12 +169,14 @@ TEST_F(TransitionTest, ArchiveLikeInstantModesIgnoreStepsAndControl) {
     }
 }
 
-TEST_F(TransitionTest, EmptySourceOrPartDrawsNothingAndClosesTheSkipWindow) {
+TEST_F(TransitionTest, EmptySourceKeepsTheSkipWindowAnEmptyPartClosesIt) {
     auto empty = TBitmapX::CreateBlank(0, 0, 0, false);
     const TRect parts[] = {{0, 0, 0, 10}, {10, 10, 5, 20}, {70, 0, 90, 10}};
-    EnableEffectSkip();
-    EXPECT_TRUE(Transition(*Target, X, Y, {0, 0, 10, 10}, *empty, trCrossFade, 8, 5, nullptr));
-    EXPECT_FALSE(Flag(flSkippable));
+    for (bool open : {true, false}) {
+        FlagBoard->Put(flSkippable, open);
+        EXPECT_TRUE(Transition(*Target, X, Y, {0, 0, 10, 10}, *empty, trCrossFade, 8, 5, nullptr));
+        EXPECT_EQ(Flag(flSkippable), open);
+    }
     for (const TRect& part : parts) {
         EnableEffectSkip();
         for (int value : {int(trNone), int(trFadeIn), int(trBlendPercent), int(trIris)}) {
