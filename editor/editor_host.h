@@ -11,6 +11,7 @@ struct TFileFilter {
 };
 
 struct TFileDialogSpec {
+    std::string Name;  // the dialog's component name
     std::string Title;
     std::string DefaultExt;
     std::vector<TFileFilter> Filters;
@@ -38,6 +39,7 @@ public:
     // Drops the keyboard and mouse input still pending.
     virtual void FlushInput() = 0;
     // Shows the form as it stands; with Ms above 0 it also handles the pending
-    // messages and then waits Ms milliseconds.
+    // messages, the keyboard and mouse input among them dropped, and then waits
+    // Ms milliseconds.
     virtual void UpdateAndWait(int32_t Ms) = 0;
 };

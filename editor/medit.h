@@ -23,6 +23,8 @@ constexpr int32_t ViewWidth = ViewColumns * ChipSize;
 constexpr int32_t ViewHeight = ViewRows * ChipSize;
 constexpr int32_t ThumbnailWidth = ViewWidth / 2;
 constexpr int32_t ThumbnailHeight = ViewHeight / 2;
+// The chip sheets hold codes 0..39.
+constexpr int32_t SheetCodes = 40;
 
 // The codes the palette offers.
 bool ChipSelectable(int32_t Code);
@@ -97,6 +99,8 @@ public:
     // Pictures: the map view, the export picture, the chip sheets, the selected chip.
     std::unique_ptr<TBitmapX> Vmap, Vmap2, PB, Chip, LevelWords, SelectedView;
     std::unique_ptr<TBitmapX> CleanCopy, WorkCopy;
+    // What the views show for a code the chip sheets have no picture of.
+    std::unique_ptr<TBitmapX> UnknownChip, UnknownPaletteChip;
 
     // Controls of the form as the logic sets and reads them (texts in UTF-8).
     std::string FileNameLabel = "Default.NBP";
@@ -109,7 +113,13 @@ public:
     bool CenterChecked = true, NonPerfectChecked = false;
     int32_t NEHIndex = 2;
     std::string Edit1Text = "Your name";
+    // The author name's bytes as the map file held them, and the text they showed
+    // as: while Edit1 shows that text, a save writes those bytes unchanged.
+    std::string FileAuthor = "Your name";
+    std::string FileAuthorText = "Your name";
     bool MINIOnlyChecked = false, WriteLevelChecked = false;
+    // A batch export is running: the form takes no input and no second batch.
+    bool Exporting = false;
 
     // Starts a program; the form uses StartProgram, tests record the lines.
     std::function<bool(const TProgramCommand&)> Launch;
@@ -124,6 +134,20 @@ private:
         TEditorHost& Host;
     };
 
+    // What the form holds of the map it edits, kept across a batch.
+    struct TFormMap {
+        TBoard Map;
+        bool Center, NonPerfect;
+        int32_t Difficulty;
+        std::string Author, FileAuthor, FileAuthorText;
+        bool Modified;
+        uint8_t Chip;
+        int32_t Col, Row;
+    };
+    TFormMap KeepFormMap() const;
+    void RestoreFormMap(const TFormMap& Kept);
+    void ExportFolder(const std::string& Folder);
+    std::string AuthorBytes() const;
     void DrawCells(bool HideExit);
     void PutChip(TBitmapX& Target, int32_t VX, int32_t VY, uint8_t Code);
     void ShowSelectedChip();

@@ -120,8 +120,7 @@ void TMEdit::VmapMouseMove(TShiftState Shift, int32_t X, int32_t Y)
     if (!(Shift & ssLeft) || !DrawArmed)
         return;
     const TCell C = ClampedCell(X, Y);
-    const int32_t Code = PaletteRow * 10 + PaletteCol;
-    PutChip(*Vmap, C.X, C.Y, Code < 40 ? uint8_t(Code) : uint8_t(ccVoid));
+    PutChip(*Vmap, C.X, C.Y, SelectedChip);
     Host.ViewChanged();
     Cell(EditMap, C.X + 1, C.Y + 1) = SelectedChip;
     Modified = true;
@@ -178,8 +177,7 @@ void TMEdit::StartTemplate()
     SnapshotUndo();
     CurrentFileName = FileNameLabel = "NoSaved.NBP";
     LetSaveEnabled = BitBtn1Enabled = false;
-    PaletteCol = PaletteRow = 0;
-    ShowSelectedChip();
+    ResetPalette();
 }
 
 void TMEdit::ClearClick()
@@ -197,7 +195,6 @@ void TMEdit::ClearClick()
             Cell(EditMap, X, Y) = Code;
         }
     DrawMap();
-    SelectedChip = 0;
     Modified = false;
     Host.ControlsChanged();
 }
@@ -212,7 +209,6 @@ void TMEdit::ClearByFloorClick()
         for (int32_t Y = InnerTop; Y <= InnerBottom; ++Y)
             Cell(EditMap, X, Y) = Code;
     DrawMap();
-    SelectedChip = 0;
     Modified = false;
     Host.ControlsChanged();
 }

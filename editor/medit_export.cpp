@@ -56,7 +56,7 @@ void TMEdit::RenderExport(bool HideExit)
             uint8_t Code = EditMap[CellIndex(X, Y)];
             if (HideExit && Code == ccExitWall)
                 Code = ccBreakWall;
-            if (Code != ccVoid && Code < 40)
+            if (Code != ccVoid && Code < SheetCodes)
                 PutChip(*Vmap2, X - 1, Y - 1, Code);
         }
 }
@@ -69,21 +69,64 @@ void TMEdit::BitBtn1Click()
 
 void TMEdit::SpeedButton1Click()
 {
-    if (!ConfirmDiscard())
+    if (Exporting || !ConfirmDiscard())
         return;
     std::string Folder;
     if (!Host.FolderDialog(Folder))
         return;
     Host.FlushInput();
-    const std::string B = AddBackslash(Folder);
+    // The batch's maps pass through the form; afterwards the map edited before
+    // comes back with its name and state, so that no save can put it elsewhere.
+    const TFormMap Kept = KeepFormMap();
+    Exporting = true;
+    try {
+        ExportFolder(AddBackslash(Folder));
+    } catch (...) {
+        RestoreFormMap(Kept);
+        throw;
+    }
+    RestoreFormMap(Kept);
+}
+
+void TMEdit::ExportFolder(const std::string& Folder)
+{
     std::vector<std::string> Names;
     std::error_code Error;
-    for (const auto& Entry : std::filesystem::directory_iterator(B, Error))
-        if (IsMapFileName(Entry.path().filename().string()))
-            Names.push_back(Entry.path().filename().string());
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        if (IsMapFileName(Name) && Entry.is_regular_file(Error))
+            Names.push_back(Name);
+    }
     std::sort(Names.begin(), Names.end());
     for (const std::string& Name : Names)
-        MakeThumbnail(B + Name);
+        MakeThumbnail(Folder + Name);
+}
+
+TMEdit::TFormMap TMEdit::KeepFormMap() const
+{
+    return {EditMap,  CenterChecked, NonPerfectChecked, NEHIndex,   Edit1Text, FileAuthor, FileAuthorText,
+            Modified, SelectedChip,  PaletteCol,        PaletteRow};
+}
+
+void TMEdit::RestoreFormMap(const TFormMap& Kept)
+{
+    EditMap = Kept.Map;
+    CenterChecked = Kept.Center;
+    NonPerfectChecked = Kept.NonPerfect;
+    NEHIndex = Kept.Difficulty;
+    Edit1Text = Kept.Author;
+    FileAuthor = Kept.FileAuthor;
+    FileAuthorText = Kept.FileAuthorText;
+    Modified = Kept.Modified;
+    SelectedChip = Kept.Chip;
+    PaletteCol = Kept.Col;
+    PaletteRow = Kept.Row;
+    DrawMap();
+    ShowSelectedChip();
+    // Input made during the batch's last wait is dropped too.
+    Host.FlushInput();
+    Exporting = false;
+    Host.ControlsChanged();
 }
 
 void TMEdit::PrintLevelWord(TBitmapX& Target, int32_t Level)

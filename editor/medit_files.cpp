@@ -8,8 +8,9 @@
 
 namespace {
 
-const TFileDialogSpec OpenDialog1{"MAPを読み込みます。今のデータは無くなります。", "NBP", {{"MirvoMapFile", "*.NBP"}}, 0, ""};
-const TFileDialogSpec SaveDialog1{"今のMAPを保存します。", "NBP", {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
+const TFileDialogSpec OpenDialog1{
+    "OpenDialog1", "MAPを読み込みます。今のデータは無くなります。", "NBP", {{"MirvoMapFile", "*.NBP"}}, 0, ""};
+const TFileDialogSpec SaveDialog1{"SaveDialog1", "今のMAPを保存します。", "NBP", {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
 
 }  // namespace
 
@@ -23,7 +24,8 @@ void TMEdit::LoadMap(const std::string& FileName)
         const int32_t Difficulty = File.Map.Header.Difficulty;
         NEHIndex = Difficulty < dfTiny || Difficulty > dfHyper ? int32_t(dfNormal) : Difficulty;
         EditMap = File.Map.Cells;
-        Edit1Text = Utf8FromSjis(File.Map.Name);
+        FileAuthor = File.Map.Name;
+        Edit1Text = FileAuthorText = Utf8FromSjis(File.Map.Name);
     } else {
         NEHIndex = dfNormal;
         for (int32_t X = 0; X < File.Columns; ++X)
@@ -35,6 +37,11 @@ void TMEdit::LoadMap(const std::string& FileName)
     Modified = false;
     ResetPalette();
     Host.ControlsChanged();
+}
+
+std::string TMEdit::AuthorBytes() const
+{
+    return Edit1Text == FileAuthorText ? FileAuthor : SjisFromUtf8(Edit1Text);
 }
 
 void TMEdit::NamedAfterFile(const std::string& FileName)
@@ -56,7 +63,7 @@ bool TMEdit::SaveMap(bool WithDialog)
             return false;
     }
     TStageMap Map;
-    Map.Name = SjisFromUtf8(Edit1Text);
+    Map.Name = AuthorBytes();
     if (WithDialog && PlainFileExists(FileName) && !Host.AskYesNo(FileName + "があるんですが、それでもする？"))
         return false;
     if (WithDialog) {

@@ -4,6 +4,23 @@
 #include "editor/medit.h"
 #include "stage/core/cell_codes.h"
 
+namespace {
+
+// A dark square with a red cross: the chip of a code the sheets have no picture of.
+std::unique_ptr<TBitmapX> UnknownCodeChip(int32_t Size)
+{
+    auto B = TBitmapX::CreateBlank(Size, Size, 0x303030, false);
+    for (int32_t I = 2; I < Size - 2; ++I)
+        for (const int32_t X : {I, Size - 1 - I}) {
+            uint8_t* P = B->PixelAddress(X, I);
+            P[0] = P[1] = 0;
+            P[2] = 0xFF;
+        }
+    return B;
+}
+
+}  // namespace
+
 bool ChipSelectable(int32_t Code)
 {
     switch (Code) {
@@ -46,6 +63,8 @@ TMEdit::TMEdit(TEditorHost& H) : Launch(StartCommandLine), Host(H), VmapControl(
     LevelWords = TBitmapX::CreateFromResource("LEVELWORDS", "BITMAP");
     Vmap = TBitmapX::CreateBlank(ViewWidth, ViewHeight, 0, false);
     Vmap2 = TBitmapX::CreateBlank(ViewWidth, ViewHeight, 0, false);
+    UnknownChip = UnknownCodeChip(ChipSize);
+    UnknownPaletteChip = UnknownCodeChip(PaletteChipSize);
     SelectedView = TBitmapX::CreateBlank(PaletteChipSize, PaletteChipSize, 0, false);
 }
 
@@ -62,7 +81,7 @@ void TMEdit::FormCreate()
     Host.ControlsChanged();
 }
 
-bool TMEdit::FormCloseQuery() { return ConfirmDiscard(); }
+bool TMEdit::FormCloseQuery() { return !Exporting && ConfirmDiscard(); }
 
 bool TMEdit::ConfirmDiscard() { return !Modified || Host.AskYesNo("Save してないけど、それでもいい？"); }
 
@@ -103,6 +122,10 @@ void TMEdit::SnapshotUndo() { UndoMap = EditMap; }
 
 void TMEdit::PutChip(TBitmapX& Target, int32_t VX, int32_t VY, uint8_t Code)
 {
+    if (Code >= SheetCodes) {
+        Target.BlitCopy(VX * ChipSize, VY * ChipSize, {0, 0, ChipSize, ChipSize}, *UnknownChip, false);
+        return;
+    }
     const int32_t SX = (Code % 10) * ChipSize, SY = (Code / 10) * ChipSize;
     Target.BlitCopy(VX * ChipSize, VY * ChipSize, {SX, SY, SX + ChipSize, SY + ChipSize}, *PB, false);
 }
@@ -114,8 +137,7 @@ void TMEdit::DrawCells(bool HideExit)
             uint8_t Code = EditMap[CellIndex(X, Y)];
             if (HideExit && Code == ccExitWall)
                 Code = ccBreakWall;
-            // The chip sheets hold codes 0..39; others show as the void chip.
-            PutChip(*Vmap, X - 1, Y - 1, Code < 40 ? Code : uint8_t(ccVoid));
+            PutChip(*Vmap, X - 1, Y - 1, Code);
         }
     Host.ViewChanged();
 }
@@ -124,10 +146,14 @@ void TMEdit::DrawMap() { DrawCells(false); }
 
 void TMEdit::DrawMapHidden() { DrawCells(true); }
 
+// Shows the chip that drawing puts down.
 void TMEdit::ShowSelectedChip()
 {
-    const int32_t SX = PaletteCol * PaletteChipSize, SY = PaletteRow * PaletteChipSize;
-    SelectedView->BlitCopy(0, 0, {SX, SY, SX + PaletteChipSize, SY + PaletteChipSize}, *Chip, false);
+    const bool OnSheet = SelectedChip < SheetCodes;
+    const int32_t Code = OnSheet ? SelectedChip : 0;
+    const int32_t SX = (Code % 10) * PaletteChipSize, SY = (Code / 10) * PaletteChipSize;
+    SelectedView->BlitCopy(0, 0, {SX, SY, SX + PaletteChipSize, SY + PaletteChipSize},
+                           OnSheet ? *Chip : *UnknownPaletteChip, false);
     Host.ViewChanged();
 }
 

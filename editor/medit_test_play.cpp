@@ -8,10 +8,14 @@
 
 namespace {
 
-const TFileDialogSpec OpenDialog2{"MAPを指定して実行します。今のデータはそのままです。", "NBP",
-                                  {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
-const TFileDialogSpec OpenDialog3{"MAPを指定してリプレイします。DIDファイルが無い場合はなにもしません。", "DID",
-                                  {{"Mirvo MapFile", "*.NBP"}, {"Mirvo DIDFile", "*.DID"}}, 1, ""};
+const TFileDialogSpec OpenDialog2{
+    "OpenDialog2", "MAPを指定して実行します。今のデータはそのままです。", "NBP", {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
+const TFileDialogSpec OpenDialog3{"OpenDialog3",
+                                  "MAPを指定してリプレイします。DIDファイルが無い場合はなにもしません。",
+                                  "DID",
+                                  {{"Mirvo MapFile", "*.NBP"}, {"Mirvo DIDFile", "*.DID"}},
+                                  1,
+                                  ""};
 
 }  // namespace
 
@@ -46,15 +50,16 @@ void TMEdit::BitBtn3Click()
     if (!Host.OpenFileDialog(Spec, FileName))
         return;
     const std::string Base = ChangeFileExt(FileName, "");
-    if (PlainFileExists(Base + ".DID")) {
+    const std::string Replay = FileWithExtension(Base, ".DID");
+    if (!Replay.empty()) {
         const std::string Map = MapOfReplay(Base);
         if (Shift) {
             const std::string TraceFolder = ExeDir + TraceFolderName;
             if (!FolderExists(TraceFolder) && mkdir(TraceFolder.c_str(), 0755) != 0)
                 Host.ShowMessage("Illeagl...");
-            Launch(ReplayCommandLine(ExeDir + TraceProgramName, Map, Base + ".DID"));
+            Launch(ReplayCommandLine(ExeDir + TraceProgramName, Map, Replay));
         } else {
-            Launch(ReplayCommandLine(ExeDir + GameProgramName, Map, Base + ".DID"));
+            Launch(ReplayCommandLine(ExeDir + GameProgramName, Map, Replay));
         }
     }
     Host.FlushInput();

@@ -35,21 +35,27 @@ TProgramCommand ReplayCommandLine(const std::string& Program, const std::string&
     return {Program, {MapFile, ReplayFile}};
 }
 
-std::string MapOfReplay(const std::string& Base)
+std::string FileWithExtension(const std::string& Base, const std::string& Ext)
 {
-    const std::string Map = Base + ".NBP";
-    if (PlainFileExists(Map))
-        return Map;
+    const std::string Exact = Base + Ext;
+    if (PlainFileExists(Exact))
+        return Exact;
     const std::string Folder = FolderOf(Base);
     const std::string Name = Base.substr(Folder.size());
     std::error_code Error;
     for (const auto& Entry : std::filesystem::directory_iterator(Folder, Error)) {
         const std::string Candidate = Entry.path().filename().string();
-        if (Candidate.size() == Name.size() + 4 && Candidate.compare(0, Name.size(), Name) == 0 &&
-            strcasecmp(Candidate.c_str() + Name.size(), ".NBP") == 0 && Entry.is_regular_file(Error))
+        if (Candidate.size() == Name.size() + Ext.size() && Candidate.compare(0, Name.size(), Name) == 0 &&
+            strcasecmp(Candidate.c_str() + Name.size(), Ext.c_str()) == 0 && Entry.is_regular_file(Error))
             return Folder + Candidate;
     }
-    return Map;
+    return {};
+}
+
+std::string MapOfReplay(const std::string& Base)
+{
+    const std::string Map = FileWithExtension(Base, ".NBP");
+    return Map.empty() ? Base + ".NBP" : Map;
 }
 
 bool GameIsAvailable(const std::string& Folder)

@@ -17,6 +17,9 @@ inline constexpr const char* TraceFolderName = "TraceBMP22";
 TProgramCommand TestPlayCommandLine(const std::string& ExeDir, const std::string& MapFile);
 // Program (the game or the trace program) with a map and its replay file.
 TProgramCommand ReplayCommandLine(const std::string& Program, const std::string& MapFile, const std::string& ReplayFile);
+// Base + Ext when that file exists, else a file whose name differs from it only in
+// the case of the extension ("a.did" for ".DID"); empty when there is none.
+std::string FileWithExtension(const std::string& Base, const std::string& Ext);
 // The map a replay file Base + ".DID" belongs to: Base + ".NBP", or a map of that
 // name whose extension differs only in case; Base + ".NBP" when there is none.
 std::string MapOfReplay(const std::string& Base);

@@ -4,7 +4,10 @@
 #include <QStandardPaths>
 #include "editor/editor_base.h"
 
-TFolderDialog::TFolderDialog(QWidget* Owner) : Title("フォルダーを選択して下さい。"), Owner(Owner) {}
+TFolderDialog::TFolderDialog(QWidget* Owner, const char* Name)
+    : Title("フォルダーを選択して下さい。"), Owner(Owner), Name(Name)
+{
+}
 
 bool TFolderDialog::Execute()
 {
@@ -13,9 +16,12 @@ bool TFolderDialog::Execute()
         Start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (FolderExists(Folder))
         Start = QString::fromStdString(Folder);
-    const QString Chosen = QFileDialog::getExistingDirectory(Owner, QString::fromStdString(Title), Start);
-    if (Chosen.isEmpty())
+    QFileDialog Dialog(Owner, QString::fromStdString(Title), Start);
+    Dialog.setObjectName(Name);
+    Dialog.setFileMode(QFileDialog::Directory);
+    Dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
-    Folder = Chosen.toStdString();
+    Folder = Dialog.selectedFiles().first().toStdString();
     return true;
 }

@@ -7,7 +7,8 @@ enum TRootFolder { rfDrives = 0, rfDeskTop = 1, rfNetWork = 2 };
 // The folder browser: starts at the folder chosen last, else at its root.
 class TFolderDialog {
 public:
-    explicit TFolderDialog(QWidget* Owner);
+    // Name: the dialog's object name while it is open.
+    TFolderDialog(QWidget* Owner, const char* Name);
     // True when the user chose a folder; Folder then holds it.
     bool Execute();
 
@@ -17,4 +18,5 @@ public:
 
 private:
     QWidget* Owner;
+    const char* Name;
 };

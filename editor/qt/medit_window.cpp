@@ -32,8 +32,9 @@ QString Filter(const TFileFilter& F)
 
 }  // namespace
 
-TMEditWindow::TMEditWindow(TInputFilter& In) : Input(In), FolderDialog1(this)
+TMEditWindow::TMEditWindow(TInputFilter& In) : Input(In), FolderDialog1(this, "FolderDialog1")
 {
+    setObjectName("MEdit");
     setWindowTitle("Mirvo!EditorＳ for７");
     setFixedSize(ClientWidth, ClientHeight);
     QFont Small = font();
@@ -63,9 +64,11 @@ void TMEditWindow::Guard(F Handler)
     }
 }
 
-QPushButton* TMEditWindow::Button(const char* Caption, const char* Hint, QRect Place, void (TMEdit::*Handler)())
+QPushButton* TMEditWindow::Button(const char* Name, const char* Caption, const char* Hint, QRect Place,
+                                  void (TMEdit::*Handler)())
 {
     auto* B = new QPushButton(QString::fromUtf8(Caption), this);
+    B->setObjectName(Name);
     B->setGeometry(Place);
     B->setToolTip(QString::fromUtf8(Hint));
     B->setFocusPolicy(Qt::NoFocus);
@@ -73,9 +76,10 @@ QPushButton* TMEditWindow::Button(const char* Caption, const char* Hint, QRect P
     return B;
 }
 
-QCheckBox* TMEditWindow::CheckBox(const char* Caption, const char* Hint, QRect Place)
+QCheckBox* TMEditWindow::CheckBox(const char* Name, const char* Caption, const char* Hint, QRect Place)
 {
     auto* C = new QCheckBox(QString::fromUtf8(Caption), this);
+    C->setObjectName(Name);
     C->setGeometry(Place);
     C->setToolTip(QString::fromUtf8(Hint));
     C->setFocusPolicy(Qt::NoFocus);
@@ -85,6 +89,7 @@ QCheckBox* TMEditWindow::CheckBox(const char* Caption, const char* Hint, QRect P
 void TMEditWindow::BuildControls()
 {
     auto* Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setGeometry(4, 4, ViewWidth + 2, ViewHeight + 2);
     Vmap = new TBitmapView(Panel1, MEdit->Vmap);
@@ -93,61 +98,70 @@ void TMEditWindow::BuildControls()
     Vmap->OnMouseDown = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseDown(S, X, Y); };
     Vmap->OnMouseMove = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseMove(S, X, Y); };
     Vmap->OnMouseUp = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseUp(S, X, Y); };
+    // The export picture and the map chip sheet are part of the form, never shown.
+    for (auto [Name, Picture] : {std::pair{"Vmap2", &MEdit->Vmap2}, std::pair{"PB", &MEdit->PB}}) {
+        auto* Hidden = new TBitmapView(Panel1, *Picture);
+        Hidden->setObjectName(Name);
+        Hidden->hide();
+    }
     Chip = new TBitmapView(this, MEdit->Chip);
     Chip->setObjectName("Chip");
     Chip->setGeometry(4, 250, 10 * PaletteChipSize, 4 * PaletteChipSize);
     Chip->OnMouseUp = [this](TShiftState, int32_t X, int32_t Y) { MEdit->ChipMouseUp(X, Y); };
     SelectedView = new TBitmapView(this, MEdit->SelectedView);
+    SelectedView->setObjectName("SelectedView");
     SelectedView->setGeometry(322, 252, PaletteChipSize, PaletteChipSize);
     SelectedView->setToolTip("今有効なパーツです。");
 
     const int32_t R = 370, W = 76, H = 22;
-    Button("Load", "既存のデータを読み込みます。", {R, 4, W, H}, &TMEdit::LoadClick);
-    Button("Save", "データをセーブします。", {R, 28, W, H}, &TMEdit::SaveClick);
-    LetSave = Button("SaveAnyway", "データをセーブします。", {R, 52, W, H}, &TMEdit::LetSaveClick);
-    Button("Base", "小部屋を作ります。", {R, 76, W, H}, &TMEdit::ClearClick);
-    Button("Undo", "一つ前に戻せます。", {R, 100, W, H}, &TMEdit::UndoClick);
-    ToPaste = Button("Paste", "", {R, 124, W, H}, &TMEdit::ToPasteClick);
-    Button("Ｆｉｌｌ", "エディット面選択中のパーツで埋めます。", {R, 148, W, H}, &TMEdit::ClearByFloorClick);
+    Button("Load", "Load", "既存のデータを読み込みます。", {R, 4, W, H}, &TMEdit::LoadClick);
+    Button("Save", "Save", "データをセーブします。", {R, 28, W, H}, &TMEdit::SaveClick);
+    LetSave = Button("LetSave", "SaveAnyway", "データをセーブします。", {R, 52, W, H}, &TMEdit::LetSaveClick);
+    Button("Clear", "Base", "小部屋を作ります。", {R, 76, W, H}, &TMEdit::ClearClick);
+    Button("Undo", "Undo", "一つ前に戻せます。", {R, 100, W, H}, &TMEdit::UndoClick);
+    ToPaste = Button("ToPaste", "Paste", "", {R, 124, W, H}, &TMEdit::ToPasteClick);
+    Button("ClearByFloor", "Ｆｉｌｌ", "エディット面選択中のパーツで埋めます。", {R, 148, W, H}, &TMEdit::ClearByFloorClick);
     auto* ShiftLabel = new QLabel("Shift", this);
     ShiftLabel->setGeometry(R, 174, 30, 16);
     const char* ShiftHint = "全体をずらします。";
-    Button("↑", ShiftHint, {R + 28, 172, 20, 18}, &TMEdit::UpperShiftClick);
-    Button("←", ShiftHint, {R + 8, 190, 20, 18}, &TMEdit::LeftShiftClick);
-    Button("→", ShiftHint, {R + 48, 190, 20, 18}, &TMEdit::RightShiftClick);
-    Button("↓", ShiftHint, {R + 28, 208, 20, 18}, &TMEdit::LowerShiftClick);
-    Button("左右反転", "", {R, 230, W, H}, &TMEdit::HorizontalClick);
-    Button("上下反転", "", {R, 254, W, H}, &TMEdit::VerticalClick);
-    Button("左側を左回転", "", {R, 278, W, H}, &TMEdit::RotateRightClick);
-    BitBtn1 = Button("Make\nBMP", "", {R, 304, W, 30}, &TMEdit::BitBtn1Click);
-    Button("MINI\nBMP\nALL", "全ＢＭＰ（大小）を作成します", {R, 336, W, 42}, &TMEdit::SpeedButton1Click);
-    MINIOnly = CheckBox("MINIのみ", "", {R, 380, W, 18});
-    WriteLevel = CheckBox("難度印字", "難度をチビBMPにプリントします", {R, 398, W, 18});
+    Button("UpperShift", "↑", ShiftHint, {R + 28, 172, 20, 18}, &TMEdit::UpperShiftClick);
+    Button("LeftShift", "←", ShiftHint, {R + 8, 190, 20, 18}, &TMEdit::LeftShiftClick);
+    Button("RightShift", "→", ShiftHint, {R + 48, 190, 20, 18}, &TMEdit::RightShiftClick);
+    Button("LowerShift", "↓", ShiftHint, {R + 28, 208, 20, 18}, &TMEdit::LowerShiftClick);
+    Button("Horizontal", "左右反転", "", {R, 230, W, H}, &TMEdit::HorizontalClick);
+    Button("Vertical", "上下反転", "", {R, 254, W, H}, &TMEdit::VerticalClick);
+    Button("RotateRight", "左側を左回転", "", {R, 278, W, H}, &TMEdit::RotateRightClick);
+    BitBtn1 = Button("BitBtn1", "Make\nBMP", "", {R, 304, W, 30}, &TMEdit::BitBtn1Click);
+    Button("SpeedButton1", "MINI\nBMP\nALL", "全ＢＭＰ（大小）を作成します", {R, 336, W, 42}, &TMEdit::SpeedButton1Click);
+    MINIOnly = CheckBox("MINIOnly", "MINIのみ", "", {R, 380, W, 18});
+    WriteLevel = CheckBox("WriteLevel", "難度印字", "難度をチビBMPにプリントします", {R, 398, W, 18});
     auto* AllOver = new QPushButton("終わる", this);
+    AllOver->setObjectName("AllOver");
     AllOver->setGeometry(R, 440, W, H);
     AllOver->setToolTip("エディタを終了します。データは保存しときましょう。");
     AllOver->setFocusPolicy(Qt::NoFocus);
     connect(AllOver, &QPushButton::clicked, this, &QWidget::close);
 
-    Test = Button("Test it", "セーブしてから、テストプレイします。", {308, 288, 58, H}, &TMEdit::testClick);
-    BitBtn2 = Button("Test File", "面を選んでプレイします。", {308, 312, 58, H}, &TMEdit::BitBtn2Click);
-    BitBtn3 = Button("Replay",
+    Test = Button("test", "Test it", "セーブしてから、テストプレイします。", {308, 288, 58, H}, &TMEdit::testClick);
+    BitBtn2 = Button("BitBtn2", "Test File", "面を選んでプレイします。", {308, 312, 58, H}, &TMEdit::BitBtn2Click);
+    BitBtn3 = Button("BitBtn3", "Replay",
                      "一度解いた面を選んでリプレイします。SHIFTを押しながら選ぶと、一歩ごとに画面を保存しながら再生します。",
                      {308, 336, 58, H}, &TMEdit::BitBtn3Click);
 
-    Entrance = CheckBox("入口", "キャラの出現場所。面に一つだけ。", {4, 374, 50, 18});
-    ExitQ = CheckBox("出口", "出口か、出口壁。面に一つだけ。", {56, 374, 50, 18});
-    Key = CheckBox("カギ", "鍵・鍵ブロックは面に一つだけ。", {108, 374, 50, 18});
+    Entrance = CheckBox("Entrance", "入口", "キャラの出現場所。面に一つだけ。", {4, 374, 50, 18});
+    ExitQ = CheckBox("ExitQ", "出口", "出口か、出口壁。面に一つだけ。", {56, 374, 50, 18});
+    Key = CheckBox("Key", "カギ", "鍵・鍵ブロックは面に一つだけ。", {108, 374, 50, 18});
     for (QCheckBox* Status : {Entrance, ExitQ, Key})
         Status->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Center = CheckBox("センタリング", "これがＯＮの時には、実行時に横方向に中心あわせされます。", {166, 374, 96, 18});
-    NonPerfect = CheckBox("余りＯＫ", "面クリアで絶対に1000点取れない面のときはオンにします", {266, 374, 96, 18});
+    Center = CheckBox("Center", "センタリング", "これがＯＮの時には、実行時に横方向に中心あわせされます。", {166, 374, 96, 18});
+    NonPerfect = CheckBox("NonPerfect", "余りＯＫ", "面クリアで絶対に1000点取れない面のときはオンにします", {266, 374, 96, 18});
     connect(Center, &QCheckBox::toggled, this, [this](bool On) { MEdit->CenterChecked = On; });
     connect(NonPerfect, &QCheckBox::toggled, this, [this](bool On) { MEdit->NonPerfectChecked = On; });
     connect(MINIOnly, &QCheckBox::toggled, this, [this](bool On) { MEdit->MINIOnlyChecked = On; });
     connect(WriteLevel, &QCheckBox::toggled, this, [this](bool On) { MEdit->WriteLevelChecked = On; });
 
     auto* Difficulty = new QGroupBox("Difficulty", this);
+    Difficulty->setObjectName("NEH");
     Difficulty->setGeometry(4, 394, 196, 50);
     Difficulty->setToolTip("TINYのみ、面開始時から出口壁が判ります");
     NEH = new QButtonGroup(this);
@@ -163,11 +177,13 @@ void TMEditWindow::BuildControls()
     auto* Note = new QLabel("↓全角と半角ｶﾅは使わないでください。", this);
     Note->setGeometry(204, 398, 162, 16);
     Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
     Edit1->setGeometry(204, 416, 162, 20);
     Edit1->setToolTip("面に埋めこめる作者の名前です。半角英数字のみ使えます。");
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& T) { MEdit->Edit1Text = T.toStdString(); });
 
     FileNameLabel = new QLabel(this);
+    FileNameLabel->setObjectName("FileNameLabel");
     FileNameLabel->setGeometry(4, 446, 300, 16);
     FileNameLabel->setToolTip("この面のファイル名です。");
 }
@@ -224,6 +240,7 @@ void TMEditWindow::ShowMessage(const std::string& Message)
 bool TMEditWindow::RunFileDialog(const TFileDialogSpec& Spec, bool Save, std::string& FileName)
 {
     QFileDialog Dialog(this, Text(Spec.Title));
+    Dialog.setObjectName(Text(Spec.Name));
     QStringList Filters;
     for (const TFileFilter& F : Spec.Filters)
         Filters << Filter(F);
@@ -273,7 +290,7 @@ void TMEditWindow::UpdateAndWait(int32_t Ms)
     repaint();
     if (Ms <= 0)
         return;
-    QCoreApplication::processEvents();
+    Input.FlushInput();
     QThread::msleep(unsigned(Ms));
 }
 

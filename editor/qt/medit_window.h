@@ -40,8 +40,9 @@ private:
     // Runs a handler of the logic; a file error it raises is shown, as the application would.
     template <class F>
     void Guard(F Handler);
-    QPushButton* Button(const char* Caption, const char* Hint, QRect Place, void (TMEdit::*Handler)());
-    QCheckBox* CheckBox(const char* Caption, const char* Hint, QRect Place);
+    QPushButton* Button(const char* Name, const char* Caption, const char* Hint, QRect Place,
+                        void (TMEdit::*Handler)());
+    QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Hint, QRect Place);
     bool RunFileDialog(const TFileDialogSpec& Spec, bool Save, std::string& FileName);
     void BuildControls();
 

@@ -71,6 +71,40 @@ TEST_F(EditingTest, ARightClickPicksAnyCodeUnderTheCursor)
     }
 }
 
+// Whether the picture's top-left corner holds all of Chip.
+bool ShowsPicture(const TBitmapX& Picture, int32_t X0, int32_t Y0, const TBitmapX& Chip)
+{
+    for (int32_t Y = 0; Y < Chip.PixHeight; ++Y)
+        if (!std::equal(Chip.Row(Y), Chip.Row(Y) + 3 * Chip.PixWidth, Picture.Row(Y0 + Y) + 3 * X0))
+            return false;
+    return true;
+}
+
+TEST_F(EditingTest, TheSelectedChipShowsWhatDrawingPutsDown)
+{
+    At(4, 5) = 104;
+    At(5, 5) = ccBomb;
+    M->DrawMap();
+    EXPECT_TRUE(ShowsPicture(*M->Vmap, 3 * ChipSize, 4 * ChipSize, *M->UnknownChip));
+    Pick(ccWall);
+    M->VmapMouseDown(ssRight, Px(3), Px(4));
+    M->VmapMouseUp(0, Px(3), Px(4));
+    ASSERT_EQ(M->SelectedChip, 104);
+    EXPECT_TRUE(ShowsPicture(*M->SelectedView, 0, 0, *M->UnknownPaletteChip));
+    M->VmapMouseMove(0, Px(8), Px(8));
+    M->VmapMouseMove(ssLeft, Px(8), Px(8));
+    EXPECT_EQ(At(9, 9), 104);
+    EXPECT_TRUE(ShowsPicture(*M->Vmap, 8 * ChipSize, 8 * ChipSize, *M->UnknownChip));
+
+    // A code of the sheets shows its palette chip.
+    M->VmapMouseDown(ssRight, Px(4), Px(4));
+    M->VmapMouseUp(0, Px(4), Px(4));
+    auto Bomb = TBitmapX::CreateBlank(PaletteChipSize, PaletteChipSize, 0, false);
+    Bomb->BlitCopy(0, 0, {6 * 30, 3 * 30, 7 * 30, 4 * 30}, *M->Chip, false);
+    EXPECT_TRUE(ShowsPicture(*M->SelectedView, 0, 0, *Bomb));
+    EXPECT_FALSE(ShowsPicture(*M->SelectedView, 0, 0, *M->UnknownPaletteChip));
+}
+
 TEST_F(EditingTest, ASelectionCopiesItsBlockAndOutlinesItInWhite)
 {
     Fill(3, 2, 5, 3, ccBlock);

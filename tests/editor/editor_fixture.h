@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include "base/startup.h"
@@ -17,7 +18,9 @@ public:
     std::deque<std::string> Files;        // chosen files in order; cancelled when empty
     std::vector<TFileDialogSpec> Dialogs;
     std::string Folder;                   // chosen folder; cancelled when empty
+    int32_t Folders = 0;                  // folder dialogs shown
     int32_t Flushes = 0;
+    std::function<void()> OnWait;         // runs in every wait that handles messages
 
     bool AskYesNo(const std::string& Text) override
     {
@@ -33,13 +36,18 @@ public:
     bool SaveFileDialog(const TFileDialogSpec& Spec, std::string& FileName) override { return Choose(Spec, FileName); }
     bool FolderDialog(std::string& Chosen) override
     {
+        ++Folders;
         Chosen = Folder;
         return !Folder.empty();
     }
     void ControlsChanged() override {}
     void ViewChanged() override {}
     void FlushInput() override { ++Flushes; }
-    void UpdateAndWait(int32_t) override {}
+    void UpdateAndWait(int32_t Ms) override
+    {
+        if (Ms > 0 && OnWait)
+            OnWait();
+    }
 
 private:
     bool Choose(const TFileDialogSpec& Spec, std::string& FileName)

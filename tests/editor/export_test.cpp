@@ -84,10 +84,11 @@ TEST_F(ExportTest, TheBatchWritesPicturesAndThumbnailsButSkipsTheDemo)
     Dir.Write("demo.nbp", MapWithExitWall(dfEasy));
     Dir.Write("s01.NBP", MapWithExitWall(dfEasy));
     Dir.Write("notes.txt", {1});
+    std::filesystem::create_directory(Dir.File("a.NBP"));  // no map: skipped
     Host.Folder = Dir.Path.string();
     M->SpeedButton1Click();
-    EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"demo.nbp", "notes.txt", "s01.BMP", "s01.DIB", "s01.NBP"}));
-    EXPECT_EQ(Host.Flushes, 1);
+    EXPECT_EQ(Dir.Files(),
+              (std::vector<std::string>{"a.NBP", "demo.nbp", "notes.txt", "s01.BMP", "s01.DIB", "s01.NBP"}));
 
     // The full picture shows the exit wall; the thumbnail (every other pixel of the
     // view) hides it above Tiny.
@@ -99,9 +100,67 @@ TEST_F(ExportTest, TheBatchWritesPicturesAndThumbnailsButSkipsTheDemo)
     for (int32_t Y = 0; Y < 10; ++Y)
         for (int32_t X = 0; X < 10; ++X)
             ASSERT_EQ(Pixel(*Thumb, 20 + X, 20 + Y), Pixel(*M->PB, 4 * 20 + 2 * X + 1, 2 * 20 + 2 * Y + 1)) << X << "," << Y;
-    // The batch leaves the last map in the form, the file name as it was.
-    EXPECT_EQ(At(3, 3), ccExitWall);
-    EXPECT_EQ(M->CurrentFileName, "Default.NBP");
+}
+
+// The designer's own map, unsaved work and all, comes back after a batch: a save
+// afterwards writes it, never the batch's last map, under its name.
+TEST_F(ExportTest, TheMapOnTheFormComesBackAfterTheBatch)
+{
+    TStageMap Own;
+    Own.Cells[CellIndex(3, 3)] = ccExitWall;
+    Own.Cells[CellIndex(7, 7)] = 104;
+    Own.Header.Difficulty = dfHard;
+    Own.Header.CenterFlag = -1;
+    Own.Name = "\xFA\x4A\xFF";
+    const std::vector<uint8_t> OwnBytes = EncodeStageMap(Own);
+    const std::string OwnFile = Dir.Write("hicodes.NBP", OwnBytes);
+    std::filesystem::create_directory(Dir.File("maps"));
+    TStageMap Other;
+    Other.Cells[CellIndex(3, 3)] = ccWall;
+    Other.Header.Difficulty = dfTiny;
+    Other.Name = "batch";
+    Dir.Write("maps/s01.NBP", EncodeStageMap(Other));
+    Host.Files = {OwnFile};
+    M->LoadClick();
+    M->ChipMouseUp(6 * 30 + 1, 3 * 30 + 1);  // the bomb
+    M->MINIOnlyChecked = true;
+    Host.Folder = Dir.File("maps");
+    bool ClosableDuringTheBatch = true;
+    Host.OnWait = [&] { ClosableDuringTheBatch = M->FormCloseQuery(); };
+    M->SpeedButton1Click();
+    EXPECT_FALSE(ClosableDuringTheBatch);
+    EXPECT_FALSE(M->Exporting);
+    EXPECT_TRUE(std::filesystem::exists(Dir.File("maps/s01.BMP")));
+
+    EXPECT_EQ(M->EditMap, Own.Cells);
+    EXPECT_TRUE(ShowsChip(*M->Vmap, 2, 2, ccExitWall));
+    EXPECT_EQ(M->NEHIndex, dfHard);
+    EXPECT_FALSE(M->CenterChecked);
+    EXPECT_EQ(M->SelectedChip, ccBomb);
+    EXPECT_FALSE(M->Modified);
+    EXPECT_EQ(M->CurrentFileName, "hicodes.NBP");
+    EXPECT_EQ(M->FileNameLabel, "hicodes.NBP");
+    M->LetSaveClick();
+    EXPECT_EQ(ReadAll(OwnFile), OwnBytes);
+
+    // Unsaved work comes back unsaved.
+    M->VmapMouseMove(0, 4 * 20 + 5, 4 * 20 + 5);
+    M->VmapMouseMove(ssLeft, 4 * 20 + 5, 4 * 20 + 5);
+    M->SpeedButton1Click();
+    EXPECT_EQ(At(5, 5), ccBomb);
+    EXPECT_TRUE(M->Modified);
+}
+
+TEST_F(ExportTest, ABatchDoesNotStartInsideItself)
+{
+    Dir.Write("a.NBP", MapWithExitWall(dfEasy));
+    Dir.Write("b.NBP", MapWithExitWall(dfEasy));
+    Host.Folder = Dir.Path.string();
+    Host.OnWait = [&] { M->SpeedButton1Click(); };
+    M->SpeedButton1Click();
+    EXPECT_EQ(Host.Folders, 1);
+    // The batch drops the input made before it and after its last wait.
+    EXPECT_EQ(Host.Flushes, 2);
 }
 
 TEST_F(ExportTest, MiniOnlyWritesTheThumbnailAsBmpWithItsDifficultyWord)
@@ -146,8 +205,11 @@ TEST_F(ExportTest, AnUnreadableMapStopsTheBatch)
     Dir.Write("a.NBP", std::vector<uint8_t>(100, 4));
     Dir.Write("b.NBP", MapWithExitWall(dfEasy));
     Host.Folder = Dir.Path.string();
+    At(4, 4) = ccBomb;
     EXPECT_THROW(M->SpeedButton1Click(), EEditorError);
     EXPECT_FALSE(std::filesystem::exists(Dir.File("b.DIB")));
+    EXPECT_EQ(At(4, 4), ccBomb);
+    EXPECT_FALSE(M->Exporting);
 }
 
 }  // namespace

@@ -110,6 +110,29 @@ TEST_F(MapFileTest, MapsRoundTripThroughTheSharedCodec)
     EXPECT_EQ(Loaded.PlayerX, 4);
 }
 
+TEST_F(MapFileTest, AnAuthorNameIsWrittenBackByteForByteUntilItIsEdited)
+{
+    TStageMap Map = RoomMap();
+    Map.Name.clear();
+    for (int B = 0; B < 256; ++B)
+        Map.Name += char(B);
+    Map.Name += "\xFA\x4A";  // a character with two codes
+    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+    M->LoadMap(Dir.Write("odd.NBP", Bytes));
+    M->CurrentFolder = AddBackslash(Dir.Path.string());
+    M->CurrentFileName = "copy.NBP";
+    M->LetSaveClick();
+    EXPECT_EQ(ReadAll(Dir.File("copy.NBP")), Bytes);
+
+    // An edited name is encoded once from its text.
+    M->Edit1Text = "作者2";
+    M->LetSaveClick();
+    TStageMap Back;
+    std::string Message;
+    ASSERT_TRUE(DecodeStageMap(ReadAll(Dir.File("copy.NBP")), "copy.NBP", Back, Message));
+    EXPECT_EQ(Back.Name, SjisFromUtf8("作者2"));
+}
+
 TEST_F(MapFileTest, DifficultiesOutsideTheSixLoadAsNormal)
 {
     for (int32_t Difficulty : {7, 6, -1, 0, 5}) {

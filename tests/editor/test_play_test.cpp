@@ -119,14 +119,23 @@ TEST_F(TestPlayTest, ReplayTakesTheMapOrTheReplayFileOfAPlayedMap)
     EXPECT_FALSE(std::filesystem::exists(ExeDir + "TraceBMP22"));
 }
 
-TEST_F(TestPlayTest, AReplayOfAMapWithALowerCaseExtensionFindsTheMap)
+TEST_F(TestPlayTest, ExtensionsOfMapAndReplayMatchInAnyCase)
 {
+    const std::vector<uint8_t> Moves{0, 255, 255, 255, 255, 1, 0, 0, 0, 0, 0, 0, 0};
     Dir.Write("low.nbp", EncodeStageMap(TStageMap{}));
-    Dir.Write("low.DID", {0, 255, 255, 255, 255, 1, 0, 0, 0, 0, 0, 0, 0});
-    Host.Files = {Dir.File("low.nbp")};
-    M->BitBtn3Click();
-    ASSERT_EQ(Launched.size(), 1u);
+    Dir.Write("low.DID", Moves);
+    Dir.Write("c.NBP", EncodeStageMap(TStageMap{}));
+    Dir.Write("c.did", Moves);
+    // A folder is no replay file.
+    std::filesystem::create_directory(Dir.File("d.DID"));
+    Dir.Write("d.NBP", EncodeStageMap(TStageMap{}));
+    Host.Files = {Dir.File("low.nbp"), Dir.File("c.NBP"), Dir.File("c.did"), Dir.File("d.NBP")};
+    for (size_t I = 0; I < 4; ++I)
+        M->BitBtn3Click();
+    ASSERT_EQ(Launched.size(), 3u);
     EXPECT_EQ(Launched[0].Args, (std::vector<std::string>{Dir.File("low.nbp"), Dir.File("low.DID")}));
+    EXPECT_EQ(Launched[1].Args, (std::vector<std::string>{Dir.File("c.NBP"), Dir.File("c.did")}));
+    EXPECT_EQ(Launched[2].Args, Launched[1].Args);
     // Without any map the game is given the usual name, and reports it missing.
     EXPECT_EQ(MapOfReplay(Dir.File("none")), Dir.File("none.NBP"));
 }

@@ -7,20 +7,69 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include "base/startup.h"
 #include "editor/editor_base.h"
 #include "editor/qt/input_filter.h"
 #include "editor/qt/medit_window.h"
 #include "platform/core/keys.h"
 #include "stage/core/cell_codes.h"
+#include "stage/core/stage_map.h"
+#include "tests/base/scratch_dir.h"
 
 // Fontconfig keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), {}};
+}
+
+// Answers every file dialog of that name that opens with Path (a file or a
+// folder), and counts them.
+class TDialogAnswer {
+public:
+    TDialogAnswer(const char* Name, const std::string& Path)
+    {
+        Timer.callOnTimeout([this, Name, Path] {
+            auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!Dialog || Dialog->objectName() != Name)
+                return;
+            ++Opened;
+            if (std::filesystem::is_directory(Path))
+                Dialog->setDirectory(QString::fromStdString(Path));
+            else
+                Dialog->selectFile(QString::fromStdString(Path));
+            static_cast<QDialog*>(Dialog)->accept();
+        });
+        Timer.start(5);
+    }
+    int Opened = 0;
+
+private:
+    QTimer Timer;
+};
+
+// Posts a move to At, then a left click there.
+void PostClick(QWidget* Target, QPoint At)
+{
+    const QPoint Global = Target->mapToGlobal(At);
+    QCoreApplication::postEvent(
+        Target, new QMouseEvent(QEvent::MouseMove, At, Global, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(Target, new QMouseEvent(QEvent::MouseButtonPress, At, Global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(Target, new QMouseEvent(QEvent::MouseButtonRelease, At, Global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
 
 // The editor's window on Qt's offscreen platform.
 class MEditWindowTest : public ::testing::Test {
@@ -73,6 +122,23 @@ protected:
     TInputFilter Input;
     std::unique_ptr<TMEditWindow> Window;
 };
+
+TEST_F(MEditWindowTest, EveryComponentHasItsName)
+{
+    static const char* const Names[] = {
+        "Panel1",     "Vmap",       "Vmap2",      "PB",          "Chip",    "SelectedView", "FileNameLabel",
+        "Load",       "Save",       "LetSave",    "Clear",       "Undo",    "ToPaste",      "ClearByFloor",
+        "UpperShift", "LowerShift", "LeftShift",  "RightShift",  "Horizontal", "Vertical",  "RotateRight",
+        "BitBtn1",    "SpeedButton1", "MINIOnly", "WriteLevel",  "test",    "BitBtn2",      "BitBtn3",
+        "AllOver",    "Entrance",   "ExitQ",      "Key",         "NEH",     "Center",       "NonPerfect",
+        "Edit1"};
+    EXPECT_EQ(Window->objectName(), "MEdit");
+    for (const char* Name : Names)
+        EXPECT_EQ(Window->findChildren<QWidget*>(Name).size(), 1) << Name;
+    EXPECT_FALSE(Named("Vmap2")->isVisible());
+    EXPECT_FALSE(Named("PB")->isVisible());
+    EXPECT_TRUE(Named("SelectedView")->isVisible());
+}
 
 TEST_F(MEditWindowTest, TheFormStartsWithItsTextsAndStates)
 {
@@ -155,6 +221,75 @@ TEST_F(MEditWindowTest, FlushingDropsPendingClicks)
     PostClick();
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(2, 2), ccFloor);
+}
+
+// A map loaded, a batch run over a folder while the map view and the batch's own
+// button are clicked, then SaveAnyway: the batch's pictures are those of a batch
+// left alone, and the loaded file is written back as it was.
+TEST_F(MEditWindowTest, ABatchTakesNoInputAndGivesTheLoadedMapBack)
+{
+    ScratchDir Dir;
+    const std::string Maps = Dir.File("maps");
+    std::filesystem::create_directory(Maps);
+    TStageMap Map;
+    for (int X = 1; X <= 18; ++X)
+        for (int Y = 1; Y <= 12; ++Y)
+            Map.Cells[CellIndex(X, Y)] = ccFloor;
+    Map.Cells[CellIndex(2, 2)] = ccStart;
+    for (int I = 0; I < 6; ++I) {
+        const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+        std::ofstream(Maps + "/s0" + std::to_string(I) + ".NBP", std::ios::binary)
+            .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+    }
+    Map.Cells[CellIndex(5, 5)] = ccExitWall;
+    Map.Cells[CellIndex(6, 6)] = 104;
+    Map.Header.Difficulty = dfHard;
+    Map.Name = "\xFA\x4A\x80\xFF\x82";  // not all of it Shift-JIS
+    const std::vector<uint8_t> Own = EncodeStageMap(Map);
+    const std::string OwnFile = Dir.Write("hicodes.NBP", Own);
+
+    TDialogAnswer Open("OpenDialog1", OwnFile);
+    QTest::mouseClick(Named("Load"), Qt::LeftButton);
+    ASSERT_EQ(Open.Opened, 1);
+    ASSERT_EQ(Cell(5, 5), ccExitWall);
+    ASSERT_TRUE(Named("LetSave")->isEnabled());
+
+    TDialogAnswer Folder("FolderDialog1", Maps);
+    auto* Batch = static_cast<QPushButton*>(Named("SpeedButton1"));
+    QTest::mouseClick(Batch, Qt::LeftButton);
+    ASSERT_EQ(Folder.Opened, 1);
+    std::vector<std::vector<uint8_t>> Alone;
+    for (int I = 0; I < 6; ++I)
+        Alone.push_back(ReadAll(Maps + "/s0" + std::to_string(I) + ".DIB"));
+    ASSERT_FALSE(Alone[0].empty());
+
+    QTest::mouseClick(Named("Chip"), Qt::LeftButton, {}, QPoint(6 * 30 + 10, 3 * 30 + 10));  // a bomb
+    QWidget* Vmap = Named("Vmap");
+    int Posted = 0;
+    QTimer Clicker;
+    Clicker.callOnTimeout([&] {
+        // A click posted in a wait reaches the form in the next one: none after the third file.
+        if (!Window->Logic().Exporting || Posted >= 3)
+            return;
+        ++Posted;
+        PostClick(Vmap, QPoint(4 * 20 + 10, 4 * 20 + 10));
+        PostClick(Batch, Batch->rect().center());
+    });
+    Clicker.start(0);
+    QTest::mouseClick(Batch, Qt::LeftButton);
+    Clicker.stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Posted, 3);
+    EXPECT_EQ(Folder.Opened, 2);  // no batch started inside the batch
+    for (int I = 0; I < 6; ++I)
+        EXPECT_TRUE(ReadAll(Maps + "/s0" + std::to_string(I) + ".DIB") == Alone[size_t(I)]) << "s0" << I;
+
+    // The loaded map is back, with its name: SaveAnyway writes it as it came.
+    EXPECT_EQ(Cell(5, 5), ccExitWall);
+    EXPECT_EQ(Find<QLabel>("hicodes.NBP"), Named("FileNameLabel"));
+    EXPECT_TRUE(Find<QRadioButton>("Hard")->isChecked());
+    QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
+    EXPECT_EQ(ReadAll(OwnFile), Own);
 }
 
 }  // namespace
