@@ -123,7 +123,8 @@ private:
     void WalkAnimation(const TMoveResult& R);
     void PushAnimation(const TMoveResult& R);
     void GetKeyAnimation(const TMoveResult& R);
-    void ClearAnimation(const TMoveResult& R);
+    // The clear's frames, bonus and pause; true when a key or click cut the pause short.
+    bool ClearAnimation(const TMoveResult& R);
     void DropAnimation(const TMoveResult& R);
     void ExplodeAnimation(const TMoveResult& R);
     void DrawExplosionFrame(int32_t X, int32_t Y, int32_t Frame, int32_t Points, int32_t Rise);

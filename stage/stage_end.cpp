@@ -27,6 +27,7 @@ TRect APart(int32_t P)
 
 void TStage::EndStage(bool Discard)
 {
+    ClearKeyArmed = 0;
     Host.ChangeCursor(2, true);
     HandleMessages();
     if (PlayMode == pmDemo) {

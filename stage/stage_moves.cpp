@@ -204,7 +204,7 @@ void TStage::GetKeyAnimation(const TMoveResult& R)
     Delay(80, true);
 }
 
-void TStage::ClearAnimation(const TMoveResult& R)
+bool TStage::ClearAnimation(const TMoveResult& R)
 {
     const int32_t X = R.ToX, Y = R.ToY;
     Host.ChangeCursor(2, true);
@@ -242,6 +242,9 @@ void TStage::ClearAnimation(const TMoveResult& R)
         PopupNumber(L + 40, T, PerfectBonus);
         DrawCounters(true);
     }
+    if (PlayMode == pmDemo || PlayMode == pmReplay)
+        return false;
+    return DelayOrInput(500);
 }
 
 bool TStage::ClearStage()
@@ -253,10 +256,7 @@ bool TStage::ClearStage()
     R.StageScoreAfterStep = StageScore;
     CopyBoard(Board[blLive], R.Stepped);
     TStageRules::ClearStage();
-    ClearAnimation(R);
-    if (PlayMode == pmDemo || PlayMode == pmReplay)
-        return false;
-    return DelayOrInput(500);
+    return ClearAnimation(R);
 }
 
 void TStage::DropAnimation(const TMoveResult& R)

@@ -62,7 +62,9 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
         TotalScore = StartScore;
     } else {
         StageNo = No;
-        LastStage = No;
+        // The continue point follows the player's own stages only.
+        if (Mode == pmNormal)
+            LastStage = No;
         if (No == 0)
             TotalScore = 0;
         StartScore = TotalScore;
@@ -111,7 +113,7 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
 
     EntranceAnimation();
     const int32_t Opening = StartTimer(300);
-    BeginPlay();
+    ResetPlay();
     Back().FillRect({0, 0, 640, StatusBarTop}, 0, nullptr);
     Back().BlitCopy(0, StatusBarTop, {0, 0, 640, 36}, *PlayStage, false);
     DrawStatusStageNo(424, 448, StageNo);
@@ -127,7 +129,9 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
         DrawBitmapNumber(Back(), *Numeric2, 372, 464, 4, 0, false, false, dmNormal, true, 0, 0, 14, nullptr);
     }
     StepPose = 0;
+    // The board first: layer 2 holds the next stage's preview until the snapshot.
     DrawBoard();
+    SnapshotBoard(true);
     Host.SetGameMenuItem(GameMenuBackOne, false);
     Host.SetGameMenuItem(GameMenuUndo, false);
     WaitTimer(Opening, true);

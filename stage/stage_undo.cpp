@@ -30,6 +30,7 @@ void TStage::BackOne()
 void TStage::Abandon()
 {
     TStageRules::Abandon();
+    ClearKeyArmed = 0;
     if (PlayMode == pmTestPlay) {
         Recorder = nullptr;
         ReplayStream.reset();

@@ -39,6 +39,12 @@ void TStageRules::PlaceMap(const TLoadedMap& Map)
 
 void TStageRules::BeginPlay()
 {
+    ResetPlay();
+    SnapshotBoard(true);
+}
+
+void TStageRules::ResetPlay()
+{
     StageScore = 0;
     StepCount = 0;
     HistoryLen = 1;
@@ -50,7 +56,6 @@ void TStageRules::BeginPlay()
     IdleTicks = 0;
     Perfect = 0;
     Cleared = false;
-    SnapshotBoard(true);
     UndoOffered = false;
     BackOneOffered = false;
     if (PlayMode == pmTestPlay)

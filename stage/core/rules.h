@@ -97,9 +97,11 @@ public:
     // Puts a loaded map on the live board with the player on its start; a test
     // play or replay starts with an empty trail.
     void PlaceMap(const TLoadedMap& Map);
-    // Starts play on the placed map: counters of the stage at zero, the first
-    // undo snapshot, both menu items off; the start cell joins a test play's trail.
+    // Starts play on the placed map: ResetPlay, then the first undo snapshot.
     void BeginPlay();
+    // Counters of the stage at zero, both menu items off; the start cell joins a
+    // test play's trail. Layer 2 is left as it is.
+    void ResetPlay();
 
     TMoveResult Move(TDirection Dir);
     TMoveResult MoveRight() { return Move(dirRight); }
