@@ -91,7 +91,7 @@ private:
     void DispatchMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam);
     bool PlayStep(uint8_t Step);
     void PlayerStep(bool& Done);
-    void ShowVisualPage(int32_t Stage, int32_t Scene);
+    void ShowVisualPage(int32_t Stage, bool After, int32_t Scene);
 
     std::unique_ptr<TWindow> Form;
     std::unique_ptr<TCanvas> Canvas;

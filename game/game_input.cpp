@@ -20,7 +20,9 @@ void TGame::FormKey(uint16_t Key, TShiftState Shift) {
     const bool Armed = GameStage->ClearKeyArmed != 0;
     if (InMenu) {
         PollKeys(false);
-    } else if (Armed && (Shift & ssCtrl) && Key == KeyFinish) {
+    } else if (Armed && (Shift & ssCtrl) && Key == KeyFinish && GameMode == gmPlaying && !GameStage->Cleared) {
+        // Only while the board takes input: never during a move, a clear, a result
+        // screen or any screen outside a stage, and once per stage.
         GameStage->ClearKeyArmed = 0;
         PollKeys(false);
         GameStage->ResetCounters();

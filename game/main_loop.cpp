@@ -106,10 +106,13 @@ void TGame::MyIdleHandler(bool& Done) {
     } else if (DemoPlaying) {
         const int64_t Index = int64_t(GameStage->HistoryLen) - 1;
         uint8_t Step = 0;
-        // A step that plays nothing waits for the next message instead of spinning.
-        Done = !(Index >= 0 && Index < int64_t(DemoStepSize) &&
-                 ReadFileAt(ExeDir + "MIRVO.SAF", &Step, 1, int64_t(DemoStepOffset) + Index) == 1 &&
-                 PlayStep(Step));
+        Done = false;
+        // A demo whose moves run out (or cannot be read) ends as the demo's stage end does.
+        if (!(Index >= 0 && Index < int64_t(DemoStepSize) &&
+              ReadFileAt(ExeDir + "MIRVO.SAF", &Step, 1, int64_t(DemoStepOffset) + Index) == 1 && PlayStep(Step))) {
+            GameMode = gmBusy;
+            GoTitleClick();
+        }
     } else if (Active) {
         PlayerStep(Done);
     }

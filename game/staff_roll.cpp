@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <string_view>
 
 #include "base/archive.h"
 #include "base/timers.h"
 #include "base/waits.h"
 #include "game/game_form.h"
+#include "game/staff_text.h"
 #include "graphics/bitmap.h"
 #include "graphics/text.h"
 
@@ -22,16 +22,10 @@ void TGame::ShowStaffRoll() {
     uint32_t Size = 0;
     const auto Roll = GameArchive->LoadEntry("STAFFTXT", Size);
     const std::string_view All = Roll ? std::string_view(reinterpret_cast<const char*>(Roll->data()), Roll->size())
-                                      : std::string_view(":END");
-    size_t At = 0;
+                                      : std::string_view();
     int32_t Y = FirstLineTop;
-    while (At < All.size()) {
+    for (const std::string_view Line : StaffLines(All)) {
         Repaint();
-        const size_t End = std::min(All.find('\r', At), All.size());
-        const std::string_view Line = All.substr(At, End - At);
-        if (Line == ":END") break;
-        At = End + 1;
-        if (At < All.size() && All[At] == '\n') ++At;
         const int32_t L = int32_t(Line.size());
         if (!Line.empty() && Line[0] == '@') {
             Y += HeadingGap;
