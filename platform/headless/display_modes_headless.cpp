@@ -19,11 +19,24 @@ bool THeadlessDisplayModes::ChangeMode(const TDisplayMode& Mode)
 {
     Calls.push_back("change " + std::to_string(Mode.Width) + "x" + std::to_string(Mode.Height) + "x" +
                     std::to_string(Mode.BitsPerPixel));
-    return TestMode(Mode);
+    if (!TestMode(Mode))
+        return false;
+    if (Screen) {
+        if (!Changed)
+            Desktop = *Screen;
+        *Screen = {Mode.Width, Mode.Height};
+    }
+    Changed = true;
+    return true;
 }
 
 bool THeadlessDisplayModes::RestoreMode()
 {
     Calls.push_back("restore");
-    return RestoreAccepted;
+    if (!RestoreAccepted)
+        return false;
+    if (Screen && Changed)
+        *Screen = Desktop;
+    Changed = false;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/display_modes.h"
+#include "platform/core/geometry.h"
 
 // A display for tests: the modes it lists, those it accepts, and a log of the changes asked.
 class THeadlessDisplayModes : public TDisplayModes {
@@ -20,4 +21,10 @@ public:
     // "change WxHxB" and "restore", in the order asked.
     std::vector<std::string> Calls;
     bool RestoreAccepted = true;
+    // The screen size that an accepted change sets and a restore puts back; none: untouched.
+    TPoint* Screen = nullptr;
+
+private:
+    TPoint Desktop{0, 0};
+    bool Changed = false;
 };

@@ -9,6 +9,7 @@ THeadlessSession::THeadlessSession() {
     KeyTable().Clear();
     SetPlatform(&Backend);
     Display.Modes = {{1024, 768, 32}, {800, 600, 32}, {640, 480, 32}};
+    Display.Screen = &Backend.Screen;
     SetDisplayModes(&Display);
     SetAudioDevice(std::make_unique<TNullAudioDevice>([this] { return uint32_t(Backend.Milliseconds()); }));
 }

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <vector>
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/x11_window.h"
 
 TSdlWindow::TSdlWindow(TSdlPlatform* O, const std::string& Caption, int32_t W, int32_t H)
     : TWindow(W, H), Owner(O) {
@@ -30,7 +31,15 @@ TPoint TSdlWindow::Position() const {
     return {X, Y};
 }
 
-void TSdlWindow::MoveTo(int32_t Left, int32_t Top) { SDL_SetWindowPosition(Window, Left, Top); }
+// SDL keeps only the windowed position of a full-screen window and leaves placing it
+// to the window manager; without one the window would stay where it was on the
+// desktop, so it is moved on the X server itself.
+void TSdlWindow::MoveTo(int32_t Left, int32_t Top) {
+    if (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN)
+        MoveX11Window(Window, Left, Top);
+    else
+        SDL_SetWindowPosition(Window, Left, Top);
+}
 
 void TSdlWindow::SetCaption(const std::string& Caption) { SDL_SetWindowTitle(Window, Caption.c_str()); }
 

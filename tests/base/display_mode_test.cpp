@@ -7,9 +7,10 @@ namespace {
 
 class DisplayModeTest : public ::testing::Test {
 protected:
-    // Start-up again on a display listing these modes.
+    // Start-up again on a display listing these modes, back on the desktop's mode.
     void Restart(std::vector<TDisplayMode> Modes, std::vector<int32_t> Accepted = {})
     {
+        RestoreDisplayMode();
         BaseShutDown();
         Display.Modes = std::move(Modes);
         Display.Accepted = std::move(Accepted);

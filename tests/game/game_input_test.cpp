@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,19 +46,41 @@ TEST(GameInput, ScreenModeItemIsOffWhenTheModeCannotChange) {
     for (int I : {0, 1, 2, 4}) EXPECT_TRUE(TitleBtnMenu.ItemEnabled[size_t(I)]);
 }
 
-TEST(GameInput, AltEnterSwitchesTheScreenModeAndAltF4EndsAtOnce) {
-    GameFixture F;
-    EXPECT_TRUE(TitleBtnMenu.ItemEnabled[3]);
-    F.Window().MoveTo(0, 0);
-    EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
-    EXPECT_TRUE(FlagBoard->Get(flModeSwitched));
-    EXPECT_EQ(F.Window().Pos, (TPoint{192, 144}));
-    EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
+// Alt+Enter and the title's screen item both toggle the mode; the window is centred on
+// the new screen each time, so at 640x480 it covers the screen.
+TEST(GameInput, TheScreenModeSwitchCentresTheWindowOnTheNewScreen) {
+    struct {
+        const char* What;
+        std::function<void(GameFixture&)> Toggle;
+    } Ways[] = {{"Alt+Enter", [](GameFixture& F) { EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt)); }},
+                {"screen item", [](GameFixture& F) { F.Form->ChangeResoMenuClick(); }}};
+    for (const auto& Way : Ways) {
+        SCOPED_TRACE(Way.What);
+        GameFixture F;
+        EXPECT_TRUE(TitleBtnMenu.ItemEnabled[3]);
+        F.Window().MoveTo(5, 5);
+        Way.Toggle(F);
+        EXPECT_TRUE(FlagBoard->Get(flModeSwitched));
+        EXPECT_EQ(F.Backend.Screen, (TPoint{640, 480}));
+        EXPECT_EQ(F.Window().Pos, (TPoint{0, 0}));
+        Way.Toggle(F);
+        EXPECT_FALSE(FlagBoard->Get(flModeSwitched));
+        EXPECT_EQ(F.Backend.Screen, (TPoint{1024, 768}));
+        EXPECT_EQ(F.Window().Pos, (TPoint{192, 144}));
+        ASSERT_EQ(F.Session.Display.Calls.size(), 2u);
+        EXPECT_EQ(F.Session.Display.Calls[0].rfind("change 640x480", 0), 0u);
+        EXPECT_EQ(F.Session.Display.Calls[1], "restore");
+    }
+}
+
+TEST(GameInput, AltF4WhileSwitchedEndsAtOnceAndTheTeardownRestoresTheDesktop) {
+    auto F = std::make_unique<GameFixture>();
+    EXPECT_TRUE(F->Form->WMSysKeyDown(VK_RETURN, ssAlt));
+    EXPECT_THROW(F->Form->WMSysKeyDown(VK_F4, ssAlt), EProgramEnd);
+    F->Form.reset();
     EXPECT_FALSE(FlagBoard->Get(flModeSwitched));
-    ASSERT_EQ(F.Session.Display.Calls.size(), 2u);
-    EXPECT_EQ(F.Session.Display.Calls[0].rfind("change 640x480", 0), 0u);
-    EXPECT_EQ(F.Session.Display.Calls[1], "restore");
-    EXPECT_THROW(F.Form->WMSysKeyDown(VK_F4, ssAlt), EProgramEnd);
+    EXPECT_EQ(F->Backend.Screen, (TPoint{1024, 768}));
+    EXPECT_EQ(F->Session.Display.Calls.back(), "restore");
 }
 
 TEST(GameInput, RightClickDuringPlayOpensTheMenuWhichTheSameClickDoesNotCancel) {
