@@ -1,10 +1,11 @@
 #include "graphics/canvas_helpers.h"
 #include "base/effect_skip.h"
+#include "graphics/effect_geometry.h"
 
 std::unique_ptr<TBitmapX> CanvasToBitmap(TCanvas& Canvas, const TRect& R) {
     if (R.Right < R.Left || R.Bottom < R.Top) return nullptr;
     auto B = std::make_unique<TBitmapX>();
-    const int32_t W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int32_t W = Clamp32(int64_t(R.Right) - R.Left), H = Clamp32(int64_t(R.Bottom) - R.Top);
     B->SetWidth(W);
     B->SetHeight(H);
     if (!B->Empty()) B->Canvas().CopyRect({0, 0, W, H}, Canvas, R);
@@ -14,7 +15,7 @@ std::unique_ptr<TBitmapX> CanvasToBitmap(TCanvas& Canvas, const TRect& R) {
 bool PutBitmapOnCanvas(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TControl* Control) {
     if (!Bitmap.Empty()) {
         const int32_t W = Bitmap.Width(), H = Bitmap.Height();
-        Canvas.CopyRect({X, Y, X + W, Y + H}, Bitmap.Canvas(), {0, 0, W, H});
+        Canvas.CopyRect(AreaAt(X, Y, W, H), Bitmap.Canvas(), {0, 0, W, H});
         if (Control) Control->Repaint();
     }
     return EndEffectSkip();

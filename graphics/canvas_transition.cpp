@@ -59,8 +59,8 @@ bool CanvasTransition(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
         EndEffectSkip();
         return true;
     }
-    X += part.Left - SrcRect.Left;
-    Y += part.Top - SrcRect.Top;
+    X = Shifted(X, int64_t(part.Left) - SrcRect.Left);
+    Y = Shifted(Y, int64_t(part.Top) - SrcRect.Top);
     const std::unique_ptr<TBitmapX> copy =
         TBitmapX::CreateBlank(part.Right - part.Left, part.Bottom - part.Top, 0xFFFFFF, false);
     copy->BlitCopy(0, 0, part, Bitmap, false);

@@ -1,5 +1,6 @@
 #include "graphics/canvas_helpers.h"
 #include "graphics/canvas_transition.h"
+#include "graphics/effect_geometry.h"
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
@@ -15,10 +16,18 @@ struct TCrossPictures {
     std::unique_ptr<TBitmapX> Work, Old;
 };
 
+// The W x H area of the canvas at (X, Y) in a picture of its own; what lies off the
+// canvas is black.
+std::unique_ptr<TBitmapX> CanvasArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    std::unique_ptr<TBitmapX> area = TBitmapX::CreateBlank(W, H, 0, false);
+    const TRect shown = Clipped(AreaAt(X, Y, W, H), {0, 0, Canvas.Width(), Canvas.Height()});
+    if (!IsEmpty(shown)) area->Canvas().CopyRect(Moved(shown, -int64_t(X), -int64_t(Y)), Canvas, shown);
+    return area;
+}
+
 TCrossPictures CrossPictures(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    TCrossPictures p{TBitmapX::CreateBlank(W, H, 0, false), TBitmapX::CreateBlank(W, H, 0, false)};
+    TCrossPictures p{TBitmapX::CreateBlank(W, H, 0, false), CanvasArea(Canvas, X, Y, W, H)};
     FillCanvasRect(p.Work->Canvas(), {0, 0, W, H}, 0, nullptr);
-    p.Old->Canvas().CopyRect({0, 0, W, H}, Canvas, {X, Y, X + W, Y + H});
     return p;
 }
 
@@ -107,7 +116,7 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
         return;
     }
     const int32_t W = Bitmap.PixWidth, H = Bitmap.PixHeight;
-    const std::unique_ptr<TBitmapX> old = CanvasToBitmap(Canvas, {X, Y, X + W, Y + H});
+    const std::unique_ptr<TBitmapX> old = CanvasArea(Canvas, X, Y, W, H);
     const bool fine = Steps >= 9;
     RunSteps(
         fine ? 16 : 8, CanvasRules(Ms),

@@ -74,7 +74,8 @@ void RandomBands(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, bool R
     TPickPool pool(B);
     Frames(Canvas, X, Y, Bitmap, B, Ms, Control, [&](int32_t) {
         const int32_t p = pool.Take();
-        CopyPart(Canvas, X, Y, Bitmap, Rows ? TRect{0, p * S, W, p * S + S} : TRect{p * S, 0, p * S + S, H});
+        const int64_t at = int64_t(p) * S;
+        CopyPart(Canvas, X, Y, Bitmap, Rows ? RectOf(0, at, W, at + S) : RectOf(at, 0, at + S, H));
     });
 }
 
@@ -178,9 +179,9 @@ bool CanvasBandsTwoPass(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
                         TControl* Control) {
     if (Bitmap.Empty()) return EndEffectSkip();
     const int32_t S = Steps < 1 ? 8 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
-    return Frames(Canvas, X, Y, Bitmap, 2 * InterleaveFrames(H, S), Ms, Control, [&](int32_t f) {
+    return Frames(Canvas, X, Y, Bitmap, Clamp32(2 * int64_t(InterleaveFrames(H, S))), Ms, Control, [&](int32_t f) {
         const int32_t y = TwoPassBand(H, S, f);
-        CopyPart(Canvas, X, Y, Bitmap, {0, y, W, y + S});
+        CopyPart(Canvas, X, Y, Bitmap, RectOf(0, y, W, int64_t(y) + S));
     });
 }
 
@@ -190,8 +191,8 @@ bool CanvasStretchFromCentre(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bi
     const int32_t S = Steps < 1 ? 1 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
     const int32_t last = StretchCentreLastFrame(W, S);
     return Stretch(Canvas, X, Y, Bitmap, last > 1 ? last - 1 : 0, Ms, Control, [&](int32_t i) {
-        const int32_t k = i + 2;
-        return TRect{X + W / 2 - k * S, Y, X + W / 2 + k * S, Y + H};
+        const int64_t k = i + 2, c = int64_t(X) + W / 2;
+        return RectOf(c - k * S, Y, c + k * S, int64_t(Y) + H);
     });
 }
 
@@ -200,7 +201,7 @@ bool CanvasStretchFromLeft(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
     if (Bitmap.Empty()) return EndEffectSkip();
     const int32_t S = Steps < 1 ? 1 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
     return Stretch(Canvas, X, Y, Bitmap, std::max(0, W / S - 1), Ms, Control,
-                   [&](int32_t i) { return TRect{X, Y, X + (i + 1) * S, Y + H}; });
+                   [&](int32_t i) { return RectOf(X, Y, X + (i + 1) * int64_t(S), int64_t(Y) + H); });
 }
 
 bool CanvasStretchFromRight(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -208,5 +209,5 @@ bool CanvasStretchFromRight(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bit
     if (Bitmap.Empty()) return EndEffectSkip();
     const int32_t S = Steps < 1 ? 1 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
     return Stretch(Canvas, X, Y, Bitmap, std::max(0, W / S - 1), Ms, Control,
-                   [&](int32_t i) { return TRect{X + W - (i + 1) * S, Y, X + W, Y + H}; });
+                   [&](int32_t i) { return RectOf(int64_t(X) + W - (i + 1) * int64_t(S), Y, int64_t(X) + W, int64_t(Y) + H); });
 }

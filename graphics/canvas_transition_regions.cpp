@@ -28,10 +28,12 @@ bool CanvasIrisOpen(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int
         reset, IrisRingCount(W, H, S) + 1, {.Ms = Ms, .SkipTest = Control != nullptr, .Pump = Control != nullptr},
         Control,
         [&](int32_t k) {
-            const int32_t i = k + 1;
-            const TRegion ring = IrisRing(W / 2, H / 2, i * S, (i - 1) * S, X, Y);
+            const int64_t i = k + 1;
+            const TRect area = AreaAt(X, Y, W, H);
+            if (IsEmpty(Clipped(area, {0, 0, Canvas.Width(), Canvas.Height()}))) return;
+            const TRegion ring = IrisRing(W, H, i * S, (i - 1) * S, X, Y);
             Canvas.SelectClipRgn(&ring);
-            Canvas.CopyRect({X, Y, X + W, Y + H}, Bitmap.Canvas(), {0, 0, W, H});
+            Canvas.CopyRect(area, Bitmap.Canvas(), {0, 0, W, H});
         },
         [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr); });
     return EndEffectSkip();
@@ -48,10 +50,13 @@ void CanvasShards(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
     ClippedSteps(
         reset, 16, {.Ms = Ms, .SkipTest = Control != nullptr}, Control,
         [&](int32_t) {
-            const TMappedShard s = MapShardTruncated(pool.Take(), X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
+            const int32_t p = pool.Take();
+            if (IsEmpty(Clipped(AreaAt(X, Y, Bitmap.PixWidth, Bitmap.PixHeight), {0, 0, Canvas.Width(), Canvas.Height()})))
+                return;
+            const TMappedShard s = MapShardTruncated(p, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
             const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
             Canvas.SelectClipRgn(&region);
-            Canvas.CopyRect(s.Box, Bitmap.Canvas(), Moved(s.Box, -X, -Y));
+            Canvas.CopyRect(s.Box, Bitmap.Canvas(), Moved(s.Box, -int64_t(X), -int64_t(Y)));
         },
         [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, nullptr); });
     EndEffectSkip();

@@ -8,18 +8,15 @@
 
 namespace {
 
-TRect Column(int32_t X, int32_t H) { return {X, 0, X + 1, H}; }
-TRect RowRect(int32_t Y, int32_t W) { return {0, Y, W, Y + 1}; }
-
-void AddColumn(int32_t X, int32_t W, int32_t H, TRectList& Out) {
-    if (X >= 0 && X < W) Out.push_back(Column(X, H));
+void AddColumn(int64_t X, int32_t W, int32_t H, TRectList& Out) {
+    if (X >= 0 && X < W) Out.push_back({int32_t(X), 0, int32_t(X) + 1, H});
 }
 
-void AddRow(int32_t Y, int32_t W, int32_t H, TRectList& Out) {
-    if (Y >= 0 && Y < H) Out.push_back(RowRect(Y, W));
+void AddRow(int64_t Y, int32_t W, int32_t H, TRectList& Out) {
+    if (Y >= 0 && Y < H) Out.push_back({0, int32_t(Y), W, int32_t(Y) + 1});
 }
 
-TRect Block(int32_t X, int32_t Y, int32_t S) { return {X, Y, X + S, Y + S}; }
+TRect Block(int64_t X, int64_t Y, int64_t S) { return RectOf(X, Y, X + S, Y + S); }
 
 }  // namespace
 
@@ -27,11 +24,11 @@ int32_t SweepFrames(TSweep Kind, int32_t S, int32_t W, int32_t H) {
     switch (Kind) {
         case TSweep::Right:
         case TSweep::Left:
-            return S + CeilDiv(W, S);
+            return Clamp32(int64_t(S) + CeilDiv(W, S));
         case TSweep::ColumnsIn:
-            return S + (CeilDiv(W, S) + 1) / 2;
+            return Clamp32(int64_t(S) + (int64_t(CeilDiv(W, S)) + 1) / 2);
         default:
-            return S + CeilDiv(H, S);
+            return Clamp32(int64_t(S) + CeilDiv(H, S));
     }
 }
 
@@ -39,14 +36,14 @@ void SweepLines(TSweep Kind, int32_t S, int32_t W, int32_t H, int32_t Frame, TRe
     Out.clear();
     if (Kind == TSweep::RowsOut) {
         for (int32_t h = 0; h <= S / 2; ++h) {
-            const int32_t c = S * (Frame - h);
+            const int64_t c = int64_t(S) * (Frame - h);
             AddRow(c + h, W, H, Out);
             AddRow(c - h - 1, W, H, Out);
         }
         return;
     }
     for (int32_t e = 0; e < S; ++e) {
-        const int32_t m = e + S * (Frame - e);
+        const int64_t m = e + int64_t(S) * (Frame - e);
         switch (Kind) {
             case TSweep::Right: AddColumn(m, W, H, Out); break;
             case TSweep::Left: AddColumn(W - m, W, H, Out); break;
@@ -69,8 +66,8 @@ void SpacedLines(bool Columns, int32_t D, int32_t Span, int32_t Length, int32_t 
     Out.clear();
     const int32_t n = Span / D;
     for (int32_t l = 0; l <= n; ++l) {
-        const int32_t p = Frame + D * l;
-        Out.push_back(Columns ? TRect{p, 0, p + 1, Length} : TRect{0, p, Length, p + 1});
+        const int64_t p = Frame + int64_t(D) * l;
+        Out.push_back(Columns ? RectOf(p, 0, p + 1, Length) : RectOf(0, p, Length, p + 1));
     }
 }
 
@@ -86,40 +83,39 @@ int32_t FromCentreFrames(int32_t W, int32_t S) { return CeilDiv(W - W / 2, S); }
 
 void FromCentreStrips(int32_t W, int32_t H, int32_t S, int32_t Frame, TRectList& Out) {
     Out.clear();
-    const int32_t c = W / 2;
-    Out.push_back({c + S * Frame, 0, c + S * Frame + S, H});
-    Out.push_back({c - S - S * Frame, 0, c - S * Frame, H});
+    const int64_t c = W / 2, s = S, f = Frame;
+    Out.push_back(RectOf(c + s * f, 0, c + s * f + s, H));
+    Out.push_back(RectOf(c - s - s * f, 0, c - s * f, H));
 }
 
 int32_t InterleaveFrames(int32_t H, int32_t S) { return (CeilDiv(H, S) + 1) / 2; }
 
 void InterleaveBands(int32_t H, int32_t S, int32_t Frame, int32_t W, TRectList& Out) {
     Out.clear();
-    const int32_t n = InterleaveFrames(H, S);
-    const int32_t even = 2 * Frame * S;
-    const int32_t odd = S * (2 * (n - Frame - 1) + 1);
-    Out.push_back({0, even, W, even + S});
-    Out.push_back({0, odd, W, odd + S});
+    const int64_t n = InterleaveFrames(H, S), s = S;
+    const int64_t even = 2 * Frame * s;
+    const int64_t odd = s * (2 * (n - Frame - 1) + 1);
+    Out.push_back(RectOf(0, even, W, even + s));
+    Out.push_back(RectOf(0, odd, W, odd + s));
 }
 
 int32_t TwoPassBand(int32_t H, int32_t S, int32_t Frame) {
-    const int32_t n = InterleaveFrames(H, S);
-    if (Frame < n) return 2 * Frame * S;
-    return S * (2 * (2 * n - 1 - Frame) + 1);
+    const int64_t n = InterleaveFrames(H, S), s = S;
+    return Clamp32(Frame < n ? 2 * Frame * s : s * (2 * (2 * n - 1 - Frame) + 1));
 }
 
-int32_t DiagonalFrames(int32_t C, int32_t Q) { return C + Q + C / 2; }
+int32_t DiagonalFrames(int32_t C, int32_t Q) { return Clamp32(int64_t(C) + Q + C / 2); }
 
-void DiagonalBlocks(int32_t W, int32_t S, int32_t C, int32_t Q, bool Eight, int32_t Frame, TRectList& Out) {
+void DiagonalBlocks(int32_t Width, int32_t Size, int32_t C, int32_t Q, bool Eight, int32_t Frame, TRectList& Out) {
     Out.clear();
-    const int32_t half = C / 2, quarter = C / 4, m = Frame;
-    for (int32_t l = 0; l < Q; ++l) {
-        const int32_t y = S * l;
+    const int64_t W = Width, S = Size, half = C / 2, quarter = C / 4, m = Frame;
+    for (int64_t l = 0; l < Q; ++l) {
+        const int64_t y = S * l;
         Out.push_back(Block(S * (m - l), y, S));
         Out.push_back(Block(S * (m - half - l), y, S));
         Out.push_back(Block(W - S - S * (m - l), y, S));
         Out.push_back(Block(W - S - S * (m - half - l), y, S));
-        const int32_t yb = S * (Q - 1 - l);
+        const int64_t yb = S * (Q - 1 - l);
         Out.push_back(Block(S * (m - quarter - l), yb, S));
         Out.push_back(Block(W - S - S * (m - quarter - l), yb, S));
         if (Eight) {
@@ -150,8 +146,7 @@ TBlockGrid PlusOneGrid(int32_t W, int32_t H, int32_t S, int32_t Limit) {
 }
 
 TRect BlockAt(const TBlockGrid& G, int32_t Pos) {
-    const int32_t x = G.S * (Pos % G.C), y = G.S * (Pos / G.C);
-    return {x, y, x + G.S, y + G.S};
+    return Block(int64_t(G.S) * (Pos % G.C), int64_t(G.S) * (Pos / G.C), G.S);
 }
 
 int32_t IrisRingCount(int32_t W, int32_t H, int32_t S) {
@@ -250,14 +245,13 @@ TMappedShard MapWith(int32_t Index, F Map) {
 
 TMappedShard MapShard(int32_t Index, int32_t X, int32_t Y, int32_t W, int32_t H) {
     return MapWith(Index, [&](TPoint p) {
-        return TPoint{static_cast<int32_t>(std::nearbyint(X + double(p.X) * W / 640.0)),
-                      static_cast<int32_t>(std::nearbyint(Y + double(p.Y) * H / 480.0))};
+        return TPoint{Clamp32(std::llrint(X + double(p.X) * W / 640.0)), Clamp32(std::llrint(Y + double(p.Y) * H / 480.0))};
     });
 }
 
 TMappedShard MapShardTruncated(int32_t Index, int32_t X, int32_t Y, int32_t W, int32_t H) {
     const float sx = float(W) / 640.0f, sy = float(H) / 480.0f;
     return MapWith(Index, [&](TPoint p) {
-        return TPoint{X + static_cast<int32_t>(float(p.X) * sx), Y + static_cast<int32_t>(float(p.Y) * sy)};
+        return TPoint{Shifted(X, static_cast<int64_t>(float(p.X) * sx)), Shifted(Y, static_cast<int64_t>(float(p.Y) * sy))};
     });
 }

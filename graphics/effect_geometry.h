@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -9,10 +10,23 @@
 
 using TRectList = std::vector<TRect>;
 
-inline int32_t CeilDiv(int32_t A, int32_t B) { return (A + B - 1) / B; }
+// Coordinates are worked out in 64 bits and kept within 32: one pushed past the limits
+// lies off every picture either way, so clipping gives the same pixels.
+inline int32_t Clamp32(int64_t V) { return V < INT32_MIN ? INT32_MIN : V > INT32_MAX ? INT32_MAX : int32_t(V); }
+inline int32_t Shifted(int32_t P, int64_t D) { return Clamp32(int64_t(P) + D); }
+inline TRect RectOf(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+    return {Clamp32(Left), Clamp32(Top), Clamp32(Right), Clamp32(Bottom)};
+}
+// The W x H area at (X, Y).
+inline TRect AreaAt(int32_t X, int32_t Y, int32_t W, int32_t H) {
+    return RectOf(X, Y, int64_t(X) + W, int64_t(Y) + H);
+}
 
-inline TRect Moved(const TRect& R, int32_t DX, int32_t DY) {
-    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
+// Positive B; a quotient past 32 bits is kept at INT32_MAX.
+inline int32_t CeilDiv(int32_t A, int32_t B) { return Clamp32((int64_t(A) + B - 1) / B); }
+
+inline TRect Moved(const TRect& R, int64_t DX, int64_t DY) {
+    return RectOf(R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY);
 }
 
 // The part of A inside B; Right <= Left or Bottom <= Top when none.

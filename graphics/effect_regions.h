@@ -4,8 +4,10 @@
 #include "graphics/effect_step.h"
 #include "graphics/region.h"
 
-// The ring between the circles of radius R and Q around (CX, CY), moved by (DX, DY).
-TRegion IrisRing(int32_t CX, int32_t CY, int32_t R, int32_t Q, int32_t DX, int32_t DY);
+// The ring between the circles of radius R and Q around the centre (W div 2, H div 2) of
+// a W x H area, moved by (DX, DY). Radii past W + H cover the whole area alike and are
+// taken as W + H.
+TRegion IrisRing(int32_t W, int32_t H, int64_t R, int64_t Q, int32_t DX, int32_t DY);
 
 // Selects the rectangle (0, 0, Width, Height) as the canvas's clip when it goes out of
 // scope, on every path.

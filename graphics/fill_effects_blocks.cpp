@@ -33,9 +33,10 @@ void RandomBands(TBitmapX& Bitmap, TRect R, bool Rows, int32_t Steps, int32_t Ms
         N, {.Ms = Ms},
         [&](int32_t k) {
             const int32_t p = pool.Take();
-            const TRect band = Clipped(
-                Rows ? TRect{R.Left, R.Top + S * p, R.Right, R.Top + S * p + S} : TRect{R.Left + S * p, R.Top, R.Left + S * p + S, R.Bottom},
-                R);
+            const int64_t at = int64_t(S) * p;
+            const TRect band = Clipped(Rows ? RectOf(R.Left, R.Top + at, R.Right, R.Top + at + S)
+                                            : RectOf(R.Left + at, R.Top, R.Left + at + S, R.Bottom),
+                                       R);
             if ((k + 1) % 12 == 1)
                 Bitmap.FillRectEx(band, Colour, false, Control);
             else

@@ -28,7 +28,7 @@ void FillIrisOpen(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor C
         reset, N + 1, {.Ms = Ms}, Control,
         [&](int32_t i) {
             const int32_t k = i + 1;
-            FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
+            FillThrough(canvas, IrisRing(W, H, k * int64_t(S), (k - 1) * int64_t(S), R.Left, R.Top), R, Colour);
         },
         [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     EndEffectSkip();
@@ -43,10 +43,10 @@ void FillIrisClose(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor 
     TCanvas& canvas = Bitmap.Canvas();
     TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
     RunSteps(
-        N + 2 - LastRing, {.Ms = Ms, .SkipTest = false, .Pump = Control != nullptr},
+        Clamp32(int64_t(N) + 2 - LastRing), {.Ms = Ms, .SkipTest = false, .Pump = Control != nullptr},
         [&](int32_t i) {
             const int32_t k = N + 1 - i;
-            if (k > 0) FillThrough(canvas, IrisRing(W / 2, H / 2, k * S, (k - 1) * S, R.Left, R.Top), R, Colour);
+            if (k > 0) FillThrough(canvas, IrisRing(W, H, k * int64_t(S), (k - 1) * int64_t(S), R.Left, R.Top), R, Colour);
         },
         [&](int32_t) { RepaintControl(Control); }, [] {});
     reset.Reset();

@@ -1,4 +1,5 @@
 #include "graphics/text.h"
+#include "graphics/effect_geometry.h"
 #include <cstdio>
 #include <string>
 
@@ -52,8 +53,8 @@ void DrawBitmapText(TBitmapX& Dest, const TBitmapX& Strip, int32_t X, int32_t Y,
         const auto Code = static_cast<uint8_t>(Text[i]);
         const int32_t k = static_cast<int32_t>(i);
         if (Code >= 32 && Code <= 126)
-            DrawGlyph(Dest, Strip, X + k * (w + DX), Y + k * DY, {w * (Code - 32), 0, w * (Code - 31), Strip.PixHeight},
-                      Mode);
+            DrawGlyph(Dest, Strip, Shifted(X, k * (int64_t(w) + DX)), Shifted(Y, int64_t(k) * DY),
+                      {w * (Code - 32), 0, w * (Code - 31), Strip.PixHeight}, Mode);
         if (Control) Control->Repaint();
     }
 }
@@ -82,7 +83,8 @@ bool DrawBitmapNumber(TBitmapX& Dest, const TBitmapX& Strip, int32_t X, int32_t 
         Text.resize(size_t(Digits));
     for (size_t i = 0; i < Text.size(); ++i) {
         const int32_t g = NumberGlyph(Text[i]), k = static_cast<int32_t>(i);
-        DrawGlyph(Dest, Strip, X + k * (w + DX), Y + k * DY, {w * g, 0, w * (g + 1), Strip.PixHeight}, Mode);
+        DrawGlyph(Dest, Strip, Shifted(X, k * (int64_t(w) + DX)), Shifted(Y, int64_t(k) * DY),
+                  {w * g, 0, w * (g + 1), Strip.PixHeight}, Mode);
         if (Control) Control->Repaint();
     }
     return true;

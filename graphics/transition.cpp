@@ -11,8 +11,8 @@ bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect,
     // Only the part inside the source is drawn, where it would have landed.
     const TRect part = Clipped(SourceRect, {0, 0, Source.PixWidth, Source.PixHeight});
     if (IsEmpty(part)) return EndEffectSkip();
-    X += part.Left - SourceRect.Left;
-    Y += part.Top - SourceRect.Top;
+    X = Shifted(X, int64_t(part.Left) - SourceRect.Left);
+    Y = Shifted(Y, int64_t(part.Top) - SourceRect.Top);
     const bool plain = !Control || NoTransitions() || Steps <= 0;
     if (Effect == trNone && plain) {
         Target.BlitCopy(X, Y, part, Source, false);

@@ -17,7 +17,8 @@ bool RandomBands(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source,
         Target, X, Y, Source, CeilDiv(Rows ? H : W, S), Ms, Control,
         [&](int32_t) {
             const int32_t p = pool.Take();
-            CopyPart(Target, X, Y, Source, Rows ? TRect{0, S * p, W, S * p + S} : TRect{S * p, 0, S * p + S, H});
+            const int64_t at = int64_t(S) * p;
+            CopyPart(Target, X, Y, Source, Rows ? RectOf(0, at, W, at + S) : RectOf(at, 0, at + S, H));
         },
         [](int32_t k) { return (k + 1) % 12 == 1; });
 }
@@ -68,10 +69,10 @@ bool BandsTwoPass(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     const int32_t n = InterleaveFrames(H, S);
     return SparseFrames(
-        Target, X, Y, Source, 2 * n, Ms, Control,
+        Target, X, Y, Source, Clamp32(2 * int64_t(n)), Ms, Control,
         [&](int32_t f) {
             const int32_t y = TwoPassBand(H, S, f);
-            CopyPart(Target, X, Y, Source, {0, y, W, y + S});
+            CopyPart(Target, X, Y, Source, RectOf(0, y, W, int64_t(y) + S));
         },
         [&](int32_t f) { return (f < n ? f : 2 * n - 1 - f) % 12 == 3; });
 }

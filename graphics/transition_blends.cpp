@@ -3,17 +3,11 @@
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
 #include "graphics/transition.h"
+#include "graphics/transition_frames.h"
 
 namespace {
 
 int32_t ClampSteps(int32_t Steps) { return Steps < 0 ? 0 : Steps > 30 ? 30 : Steps; }
-
-// The target area at (X, Y) saved into a new bitmap of the source's size.
-std::unique_ptr<TBitmapX> SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    std::unique_ptr<TBitmapX> old = TBitmapX::CreateBlank(W, H, 0, false);
-    old->BlitCopy(0, 0, {X, Y, X + W, Y + H}, Target, false);
-    return old;
-}
 
 // Shows a frame computed row by row straight into the visible part of the W x H target
 // area at (X, Y): the pixels, the repaint and the closed skip window of a put of the
@@ -21,8 +15,8 @@ std::unique_ptr<TBitmapX> SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32
 // the byte offset into the area row and the byte count.
 template <class RowFn>
 void ShowRows(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H, TControl* Control, RowFn Row) {
-    const TRect shown = Clipped({X, Y, X + W, Y + H}, {0, 0, Target.PixWidth, Target.PixHeight});
-    for (int32_t y = shown.Top; y < shown.Bottom; ++y)
+    const TRect shown = ShownPart(Target, X, Y, W, H);
+    for (int32_t y = shown.Top; y < shown.Bottom && !IsEmpty(shown); ++y)
         Row(Target.Row(y) + 3 * shown.Left, y - Y, 3 * (shown.Left - X), 3 * (shown.Right - shown.Left));
     RepaintControl(Control);
     EndEffectSkip();

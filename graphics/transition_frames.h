@@ -1,11 +1,27 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include "graphics/bitmap.h"
+#include "graphics/effect_geometry.h"
 #include "graphics/effect_step.h"
 
 // Copies the part R of the source to the same place of the area at (X, Y).
 inline void CopyPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& R) {
-    Target.BlitCopy(X + R.Left, Y + R.Top, R, Source, false);
+    Target.BlitCopy(Shifted(X, R.Left), Shifted(Y, R.Top), R, Source, false);
+}
+
+// The part of the W x H area at (X, Y) that lies on the target, in target coordinates.
+inline TRect ShownPart(const TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    return Clipped(AreaAt(X, Y, W, H), {0, 0, Target.PixWidth, Target.PixHeight});
+}
+
+// The W x H area of the target at (X, Y) in a picture of its own; what lies off the
+// target is black.
+inline std::unique_ptr<TBitmapX> SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    std::unique_ptr<TBitmapX> saved = TBitmapX::CreateBlank(W, H, 0, false);
+    const TRect shown = ShownPart(Target, X, Y, W, H);
+    if (!IsEmpty(shown)) saved->BlitCopy(shown.Left - X, shown.Top - Y, shown, Target, false);
+    return saved;
 }
 
 // Frames drawn by Draw(k), each shown; a skip puts the whole source.

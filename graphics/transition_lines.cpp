@@ -17,7 +17,7 @@ bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool
     const std::vector<int32_t> lags = Blend ? BlendLags(D) : std::vector<int32_t>{};
     TRectList lines;
     TColumnMap columns;
-    return ShownFrames(Target, X, Y, Source, 2 * D, Ms, Control, [&](int32_t k) {
+    return ShownFrames(Target, X, Y, Source, Clamp32(2 * int64_t(D)), Ms, Control, [&](int32_t k) {
         SpacedLines(Columns, D, span, length, k, lines);
         columns.clear();
         for (const TRect& l : lines) {
@@ -25,7 +25,7 @@ bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool
             if (Columns) {
                 columns.emplace_back(p, p);
             } else if (Blend) {
-                Target.BlitHalf(X, Y + p, l, Source, false);
+                Target.BlitHalf(X, Shifted(Y, p), l, Source, false);
             } else {
                 CopyPart(Target, X, Y, Source, l);
             }
@@ -34,7 +34,7 @@ bool Spaced(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, bool
                 if (Columns) {
                     columns.emplace_back(p - g, p - g);
                 } else {
-                    Target.BlitHalf(X, Y + p - g, Moved(l, 0, -g), Source, false);
+                    Target.BlitHalf(X, Shifted(Y, int64_t(p) - g), Moved(l, 0, -g), Source, false);
                 }
             }
         }

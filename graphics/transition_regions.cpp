@@ -17,9 +17,10 @@ bool Iris(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Step
     ClippedSteps(
         reset, IrisRingCount(W, H, S) + 1, {.Ms = Ms}, Control,
         [&](int32_t i) {
-            const TRegion ring = IrisRing(W / 2, H / 2, (i + 1) * S, i * S, X, Y);
+            if (IsEmpty(ShownPart(Target, X, Y, W, H))) return;
+            const TRegion ring = IrisRing(W, H, (i + 1) * int64_t(S), i * int64_t(S), X, Y);
             canvas.SelectClipRgn(&ring);
-            canvas.CopyRect({X, Y, X + W, Y + H}, Source.Canvas(), Source.BoundsRect);
+            canvas.CopyRect(AreaAt(X, Y, W, H), Source.Canvas(), Source.BoundsRect);
         },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();
@@ -52,7 +53,7 @@ void BlockDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sourc
     std::vector<uint8_t> count(size_t(g.C) * size_t(g.Q), 0);
     TPickPool pool(g.C * g.Q);
     RunSteps(
-        g.C * (Passes + 1), {.Ms = Ms / Passes},
+        Clamp32(int64_t(g.C) * (Passes + 1)), {.Ms = Ms / Passes},
         [&](int32_t) {
             for (int32_t i = 0; i < g.Q; ++i) {
                 const int32_t pos = pool.Draw();
@@ -61,9 +62,9 @@ void BlockDissolve(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sourc
                     pool.Drop();
                     CopyPart(Target, X, Y, Source, b);
                 } else if (Passes <= 4) {
-                    Target.BlitHalf(X + b.Left, Y + b.Top, b, Source, false);
+                    Target.BlitHalf(Shifted(X, b.Left), Shifted(Y, b.Top), b, Source, false);
                 } else {
-                    Target.BlitQuarter(X + b.Left, Y + b.Top, b, Source, false);
+                    Target.BlitQuarter(Shifted(X, b.Left), Shifted(Y, b.Top), b, Source, false);
                 }
                 ++count[size_t(pos)];
             }
@@ -83,7 +84,7 @@ bool DiagonalBlend(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Sourc
         DiagonalFrames(C, Q), {.Ms = Ms},
         [&](int32_t m) {
             DiagonalBlocks(W, S, C, Q, true, m, blocks);
-            for (const TRect& b : blocks) Target.BlitHalf(X + b.Left, Y + b.Top, b, Source, false);
+            for (const TRect& b : blocks) Target.BlitHalf(Shifted(X, b.Left), Shifted(Y, b.Top), b, Source, false);
         },
         [&](int32_t) { RepaintControl(Control); }, [] {});
     return Target.PutBitmap(X, Y, Source, dmNormal, Control);
@@ -99,10 +100,12 @@ bool Shards(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Ms
     ClippedSteps(
         reset, 16, {.Ms = Ms}, Control,
         [&](int32_t) {
-            const TMappedShard s = MapShard(pool.Take(), X, Y, Source.PixWidth, Source.PixHeight);
+            const int32_t p = pool.Take();
+            if (IsEmpty(ShownPart(Target, X, Y, Source.PixWidth, Source.PixHeight))) return;
+            const TMappedShard s = MapShard(p, X, Y, Source.PixWidth, Source.PixHeight);
             const TRegion region = CreatePolygonRgn({s.Points, size_t(s.Count)}, pfWinding);
             canvas.SelectClipRgn(&region);
-            canvas.CopyRect(s.Box, Source.Canvas(), Moved(s.Box, -X, -Y));
+            canvas.CopyRect(s.Box, Source.Canvas(), Moved(s.Box, -int64_t(X), -int64_t(Y)));
         },
         [&] { Target.PutBitmap(X, Y, Source, dmNormal, Control); });
     return EndEffectSkip();

@@ -237,6 +237,36 @@ TEST_F(TransitionTest, SlidesIgnoreSkips) {
     EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0);
 }
 
+TEST_F(TransitionTest, SlidesEndWithTheSpriteOverTheBackground) {
+    // A keyed sprite [key, 10, 20, 30, 40] laid along a row or down a column, grain 2 (the
+    // last frame leaves a remainder of 1), over a background of 99 at (3, 2).
+    for (int value = trSlideFromLeft; value <= trSlideFromBottom; ++value) {
+        const bool across = value == trSlideFromLeft || value == trSlideFromRight;
+        for (int32_t thickness : {1, 3}) {
+            const int32_t W = across ? 5 : thickness, H = across ? thickness : 5;
+            auto sprite = TBitmapX::CreateBlank(W, H, 0, false);
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x) {
+                    const int32_t i = across ? x : y;
+                    uint8_t* p = sprite->PixelAddress(x, y);
+                    p[0] = i == 0 ? 255 : uint8_t(10 * i);
+                    p[1] = i == 0 ? 0 : uint8_t(10 * i);
+                    p[2] = i == 0 ? 255 : uint8_t(10 * i);
+                }
+            auto target = Filled(12, 10, 99);
+            TRecordingControl control(Backend);
+            Transition(*target, 3, 2, sprite->BoundsRect, *sprite, TTransition(value), 2, 1, &control);
+            EXPECT_EQ(control.Count(), 3u) << value << " " << thickness;  // two frames and the whole sprite
+            for (int32_t y = 0; y < 10; ++y)
+                for (int32_t x = 0; x < 12; ++x) {
+                    const int32_t ax = x - 3, ay = y - 2, i = across ? ax : ay;
+                    const bool on = ax >= 0 && ax < W && ay >= 0 && ay < H && i > 0;
+                    EXPECT_EQ(target->PixelAddress(x, y)[0], on ? 10 * i : 99) << value << " " << thickness << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST_F(TransitionTest, PinnedFrameCounts) {
     struct {
         int Value;
