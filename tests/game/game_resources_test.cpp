@@ -43,12 +43,16 @@ TEST(GameResources, CursorsSoundsAndFontsAreThereAndReadable) {
     EXPECT_TRUE(std::all_of(W.Samples, W.Samples + W.SampleBytes, [](uint8_t S) { return S == 0x80; }));
     for (const char* Name : {"MANW9E", "MANG9E"}) {
         SCOPED_TRACE(Name);
+        // A BMP strip of 855 x 15 at 4 bits a pixel, read into 24 bits.
+        const auto Bytes = FindResource("RKBMP", Name);
+        ASSERT_GT(Bytes.size(), 30u);
+        EXPECT_EQ(Bytes[28], 4);
         const auto Font = TBitmapX::CreateFromResource(Name, "RKBMP");
         EXPECT_EQ(Font->PixWidth, 95 * 9);
-        EXPECT_EQ(Font->PixHeight, 16);
+        EXPECT_EQ(Font->PixHeight, 15);
         // The glyph of "A" has ink and keyed background.
         int Ink = 0, Key = 0;
-        for (int32_t Y = 0; Y < 16; ++Y)
+        for (int32_t Y = 0; Y < 15; ++Y)
             for (int32_t X = 33 * 9; X < 34 * 9; ++X) {
                 const uint8_t* P = Font->PixelAddress(X, Y);
                 (P[0] == 255 && P[1] == 0 && P[2] == 255 ? Key : Ink)++;

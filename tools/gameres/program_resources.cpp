@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "stage/core/le_bytes.h"
 #include "tools/content/dot_font.h"
@@ -143,42 +144,65 @@ std::vector<double> Tones(std::initializer_list<std::pair<double, double>> Parts
 
 // ---- bitmap fonts ----
 
-constexpr int GlyphW = 9, GlyphH = 16;
+constexpr int GlyphW = 9, GlyphH = 15;
 
+// Each glyph of the 5 x 7 dot font drawn 5 x 14 with a shadow one pixel right and down,
+// on the colour key; the gradient runs down the 14 rows, so the strip has 16 colours.
 TImage GlyphStrip(TRgba Top, TRgba Bottom) {
     TImage I(GlyphW * 95, GlyphH, Rgb(255, 0, 255));
     for (int C = 32; C <= 126; ++C) {
         const TMask M = TextMask(std::string(1, char(C)), 1, 2, 0);
-        const int X = (C - 32) * GlyphW + 2, Y = 1;
-        PaintMask(I, Grow(M, 1), X - 1, Y - 1, Solid(Ink));
-        PaintMask(I, M, X, Y, Linear(0, Y, Top, 0, Y + M.H, Bottom));
+        const int X = (C - 32) * GlyphW + 2;
+        PaintMask(I, M, X + 1, 1, Solid(Ink));
+        PaintMask(I, M, X, 0, Linear(0, 0, Top, 0, M.H - 1, Bottom));
     }
     return I;
 }
 
-std::vector<uint8_t> BmpFile(const TImage& I) {
-    const uint32_t Row = uint32_t((I.W * 3 + 3) / 4 * 4), Pixels = Row * uint32_t(I.H);
+// A BMP file of 4 bits a pixel: the picture's colours make the palette.
+std::vector<uint8_t> BmpFile4(const TImage& I) {
+    std::vector<TRgba> Palette;
+    std::vector<uint8_t> Index(I.Px.size());
+    for (size_t N = 0; N < I.Px.size(); ++N) {
+        const TRgba C = I.Px[N];
+        auto Same = [&](const TRgba& P) { return P.R == C.R && P.G == C.G && P.B == C.B; };
+        auto At = std::find_if(Palette.begin(), Palette.end(), Same);
+        if (At == Palette.end()) {
+            if (Palette.size() == 16) throw std::runtime_error("a 4-bit picture takes at most 16 colours");
+            At = Palette.insert(Palette.end(), C);
+        }
+        Index[N] = uint8_t(At - Palette.begin());
+    }
+    const uint32_t Row = uint32_t((I.W * 4 + 31) / 32 * 4), Pixels = Row * uint32_t(I.H);
+    const uint32_t Offset = 14 + 40 + 16 * 4;
     std::vector<uint8_t> B;
     B.push_back('B');
     B.push_back('M');
-    PutInt32LE(B, 54 + Pixels);
+    PutInt32LE(B, Offset + Pixels);
     PutInt32LE(B, 0);
-    PutInt32LE(B, 54);
+    PutInt32LE(B, Offset);
     PutInt32LE(B, 40);
     PutInt32LE(B, I.W);
     PutInt32LE(B, I.H);
     PutInt16LE(B, 1);
-    PutInt16LE(B, 24);
-    for (int N = 0; N < 6; ++N) PutInt32LE(B, 0);
+    PutInt16LE(B, 4);
+    PutInt32LE(B, 0);
+    PutInt32LE(B, Pixels);
+    PutInt32LE(B, 2835);
+    PutInt32LE(B, 2835);
+    PutInt32LE(B, 16);
+    PutInt32LE(B, 0);
+    Palette.resize(16, Rgb(0, 0, 0));
+    for (const TRgba& C : Palette) {
+        B.push_back(C.B);
+        B.push_back(C.G);
+        B.push_back(C.R);
+        B.push_back(0);
+    }
     for (int Y = I.H - 1; Y >= 0; --Y) {
-        const size_t Start = B.size();
-        for (int X = 0; X < I.W; ++X) {
-            const TRgba C = I.At(X, Y);
-            B.push_back(C.B);
-            B.push_back(C.G);
-            B.push_back(C.R);
-        }
-        B.resize(Start + Row, 0);
+        std::vector<uint8_t> Line(Row, 0);
+        for (int X = 0; X < I.W; ++X) Line[size_t(X / 2)] |= uint8_t(Index[size_t(Y) * I.W + X] << (X % 2 ? 0 : 4));
+        B.insert(B.end(), Line.begin(), Line.end());
     }
     return B;
 }
@@ -198,8 +222,8 @@ std::vector<TProgramResource> ProgramResources() {
         {"WAVE", "CLICK", WaveFile(Tones({{1760, 0.06}}))},
         {"WAVE", "CANCEL", WaveFile(Tones({{880, 0.06}, {587, 0.09}}))},
         {"WAVE", "NONOWAV", WaveFile(std::vector<double>(1082, 0.0), 11025, 8)},
-        {"RKBMP", "MANW9E", BmpFile(GlyphStrip(Rgb(255, 255, 255), Rgb(180, 200, 230)))},
-        {"RKBMP", "MANG9E", BmpFile(GlyphStrip(Rgb(255, 236, 120), Rgb(240, 150, 40)))},
+        {"RKBMP", "MANW9E", BmpFile4(GlyphStrip(Rgb(255, 255, 255), Rgb(180, 200, 230)))},
+        {"RKBMP", "MANG9E", BmpFile4(GlyphStrip(Rgb(255, 236, 120), Rgb(240, 150, 40)))},
     };
 }
 

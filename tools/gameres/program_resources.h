@@ -10,7 +10,7 @@ struct TProgramResource {
 };
 
 // The cursors (CURSOR: .CUR images), the WAVE sounds CLICK, CANCEL and NONOWAV, and
-// the bitmap fonts MANW9E and MANG9E (RKBMP: .BMP strips of 95 glyphs 9 x 16).
+// the bitmap fonts MANW9E and MANG9E (RKBMP: 4-bit .BMP strips of 95 glyphs 9 x 15).
 std::vector<TProgramResource> ProgramResources();
 
 // C++ source that registers the resources in RegisterGameResources().
