@@ -32,22 +32,12 @@ TOggData::TOggData(uint32_t BlockSize) : Block(BlockSize & ~7u, 0)
     SetVolume(0, 1.0f);
 }
 
-TOggData::~TOggData()
-{
-    Clear();
-    WaitDecoded();
-}
-
-void TOggData::WaitDecoded()
-{
-    while (Decoding.load())
-        Decoding.wait(true);
-}
+TOggData::~TOggData() { Clear(); }
 
 void TOggData::Clear()
 {
+    std::lock_guard Guard(DecoderLock);
     Loaded = false;
-    WaitDecoded();
     Playing = false;
     Loop = false;
     Channels = 0;
@@ -79,6 +69,7 @@ bool TOggData::LoadFromStream(std::unique_ptr<TOggMemoryStream> Stream)
 {
     if (!Stream)
         return false;
+    std::lock_guard Guard(DecoderLock);
     Clear();
     // A new file starts with none of the loop state of the file before it: no jumps
     // taken, and no loop points unless its own header has them.
@@ -115,6 +106,7 @@ bool TOggData::ReadHeader(TOggMemoryStream* Stream)
     if (Stream == nullptr || Stream->Position > Stream->Data.size() ||
         Stream->Data.size() - Stream->Position < OggHeaderSize)
         return false;
+    std::lock_guard Guard(DecoderLock);
     const uint8_t* H = Stream->Data.data() + Stream->Position;
     if (std::memcmp(H, "ALPHAOGG", 8) != 0)
         return false;
@@ -142,8 +134,8 @@ void TOggData::Stop()
 {
     Playing = false;
     Loop = false;
+    std::lock_guard Guard(DecoderLock);
     Seek(0);
-    WaitDecoded();
     JumpCount = {};
     std::fill(Block.begin(), Block.end(), 0);
 }
@@ -163,41 +155,40 @@ void TOggData::SetVolume(float, float Volume)
     Level = int32_t(double(Volume) * OggFullLevel);
 }
 
-float TOggData::Tell() { return StreamOpen ? float(VorbisFileDLL->wu_ov_time_tell(&VorbisFile)) : 0.0f; }
+float TOggData::Tell()
+{
+    std::lock_guard Guard(DecoderLock);
+    return StreamOpen ? float(VorbisFileDLL->wu_ov_time_tell(&VorbisFile)) : 0.0f;
+}
 
 void TOggData::Seek(float Seconds)
 {
+    std::lock_guard Guard(DecoderLock);
     if (!Loaded)
         return;
-    bool WasPlaying = Playing.exchange(false);
-    WaitDecoded();
     if (!(Seconds >= RewindPoint))
         Seconds = RewindPoint;
     Seconds = std::min(Seconds, TotalTime);
-    if (std::fabs(Seconds - Tell()) >= 0.001f && Loaded && VorbisFileDLL->wu_ov_seekable(&VorbisFile) != 0)
+    if (std::fabs(Seconds - Tell()) >= 0.001f && VorbisFileDLL->wu_ov_seekable(&VorbisFile) != 0)
         VorbisFileDLL->wu_ov_time_seek(&VorbisFile, Seconds);
-    Playing = WasPlaying;
 }
 
 int32_t TOggData::Produce()
 {
+    std::unique_lock Guard(DecoderLock, std::try_to_lock);
     uint32_t Half = uint32_t(Block.size() / 2);
     BlockOffset = BlockOffset == 0 ? Half : 0;
-    return Decode(Block.data() + BlockOffset, Half);
+    return Guard ? Decode(Block.data() + BlockOffset, Half) : 0;
 }
 
 int32_t TOggData::Decode(uint8_t* Dest, uint32_t Bytes)
 {
-    Decoding = true;
     if (float(double(Level.load()) / OggFullLevel) < 0.01f) {
         Playing = false;
         Loop = false;
     }
-    if (!Loaded || !Playing) {
-        Decoding = false;
-        Decoding.notify_all();
+    if (!Loaded || !Playing)
         return 0;
-    }
     const float T = float(VorbisFileDLL->wu_ov_time_tell(&VorbisFile));
     const float HalfEnd = T + float(Bytes) / OggBytesPerSecond;
     bool Jumped = false;
@@ -230,9 +221,6 @@ int32_t TOggData::Decode(uint8_t* Dest, uint32_t Bytes)
     auto* Samples = reinterpret_cast<int16_t*>(Dest);
     for (uint32_t I = 0; I < Bytes / 2; ++I)
         Samples[I] = int16_t(Samples[I] * G / 256);
-
-    Decoding = false;
-    Decoding.notify_all();
     return Result;
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ constexpr uint32_t OggBytesPerSecond = 176400;
 
 // One music file in memory with its decoder state, decoded half by half into a block of
 // 44100 Hz 16-bit stereo PCM. Loading, stopping and volume run on the main thread,
-// Produce on the refill thread; Decoding is their hand-over.
+// Produce on the refill thread. Every access to the decoder state holds DecoderLock:
+// the main thread waits for a decode under way, the refill thread never waits (a half
+// that finds the lock taken decodes nothing).
 class TOggData {
 public:
     explicit TOggData(uint32_t BlockSize);
@@ -54,6 +57,7 @@ public:
     // 3 playing in a loop, 2 playing once, 1 loaded, 0 empty.
     uint8_t GetState() const;
     void SetVolume(float FadeSeconds, float Volume);
+    // The decoder's position in seconds (0 without a file).
     float Tell();
     void Seek(float Seconds);
 
@@ -62,7 +66,6 @@ public:
     const uint8_t* GetBlock() const { return Block.data() + BlockOffset; }
     uint32_t HalfSize() const { return uint32_t(Block.size() / 2); }
 
-    std::atomic<bool> Decoding{false};
     std::array<TOggJump, OggJumpCount> Jumps{};
     int32_t Channels = 0;
     int32_t Rate = 0;
@@ -74,7 +77,8 @@ private:
     int32_t Decode(uint8_t* Dest, uint32_t Bytes);
     int32_t Fill(uint8_t* Dest, uint32_t Bytes);
     long ReadPcm(uint8_t* Dest, uint32_t Bytes);
-    void WaitDecoded();
+
+    std::recursive_mutex DecoderLock;
 
     std::atomic<bool> Loaded{false};
     std::atomic<bool> Playing{false};

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "sound/decoder_fixture.h"
 
@@ -158,6 +162,60 @@ TEST_F(OggDataTest, EveryLoadStartsWithNoJumpsTaken)
     ASSERT_TRUE(Data.LoadFromStream(Stream(File)));
     Data.Play(true);
     EXPECT_EQ(Jumps(PlayUntil(3.5f)), 2);
+}
+
+// The decoder's first read of a half held open until the game thread has looked in (or
+// 200 ms have passed); the game thread's calls into the decoder meanwhile are counted.
+namespace HeldRead {
+std::mutex Lock;
+std::condition_variable Changed;
+bool Hold = false, Reading = false, Looked = false;
+int32_t Overlaps = 0;
+std::thread::id GameThread;
+decltype(TVorbisFileDLL::wu_ov_read) Read;
+decltype(TVorbisFileDLL::wu_ov_time_tell) TimeTell;
+
+long WrappedRead(OggVorbis_File* Vf, char* Buffer, int Length, int Big, int Word, int Signed, int* Section)
+{
+    std::unique_lock Guard(Lock);
+    Reading = std::exchange(Hold, false);
+    Changed.notify_all();
+    if (Reading)
+        Changed.wait_for(Guard, std::chrono::milliseconds(200), [] { return Looked; });
+    long Result = Read(Vf, Buffer, Length, Big, Word, Signed, Section);
+    Reading = false;
+    return Result;
+}
+
+double WrappedTell(OggVorbis_File* Vf)
+{
+    if (std::this_thread::get_id() == GameThread) {
+        std::lock_guard Guard(Lock);
+        Overlaps += Reading;
+        Looked = true;
+        Changed.notify_all();
+    }
+    return TimeTell(Vf);
+}
+} // namespace HeldRead
+
+TEST_F(OggDataTest, TheGameThreadWaitsForAHalfThatIsDecoding)
+{
+    ASSERT_TRUE(Data.LoadFromStream(Stream(ToneOgg(1.0))));
+    Data.Play(true);
+    HeldRead::GameThread = std::this_thread::get_id();
+    HeldRead::Read = std::exchange(VorbisFileDLL->wu_ov_read, HeldRead::WrappedRead);
+    HeldRead::TimeTell = std::exchange(VorbisFileDLL->wu_ov_time_tell, HeldRead::WrappedTell);
+    HeldRead::Hold = true;
+    std::thread Refill([this] { EXPECT_EQ(Data.Produce(), int32_t(Half)); });
+    {
+        std::unique_lock Guard(HeldRead::Lock);
+        ASSERT_TRUE(HeldRead::Changed.wait_for(Guard, std::chrono::seconds(5), [] { return HeldRead::Reading; }));
+    }
+    const float At = Data.Tell();
+    Refill.join();
+    EXPECT_EQ(HeldRead::Overlaps, 0);
+    EXPECT_NEAR(At, float(Half) / OggBytesPerSecond, 1e-3);  // after the half, not inside it
 }
 
 TEST_F(OggDataTest, OnlyAnExactWholeHeaderIsALoopHeader)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -304,6 +305,45 @@ TEST_F(SoundCtrlTest, AFailureOnTheRefillThreadStopsTheStreamAndTheGameGoesOn)
         FreeSoundCtrl();
         DDSD.reset();
     }
+}
+
+TEST_F(SoundCtrlTest, MusicSwitchedRestartedAndStoppedWhileTheRefillThreadRuns)
+{
+    Create(true, false);
+    const std::string A = Music("a.ogg", ToneOgg(1.0));
+    const std::string B = Music("b.ogg", WithLoopHeader(ToneOgg(1.0, 1), {{0.2f, 0.5f, 3}}));
+    auto& Device = static_cast<TRenderedAudioDevice&>(AudioDevice());
+    std::atomic<bool> Done{false};
+    std::thread Renderer([&] {
+        while (!Done)
+            Device.Render(Chunk);
+    });
+    for (int32_t Round = 0; Round < 300; ++Round) {
+        switch (Round % 5) {
+        case 0: PlayMusic(A, true, 100); break;
+        case 1: PlayMusic(B, true, 60); break;
+        case 2: PlayMusic(B, false, 100); break;
+        case 3: StopMusic(); break;
+        case 4: SoundCtrl->OggData->Seek(0.3f); break;
+        }
+        for (int32_t I = 0; I < 20; ++I)
+            SoundCtrl->OggData->Tell();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    PlayMusic(A, true, 100);
+    // The music goes on reaching the stream after all that.
+    std::vector<int16_t> Ring(StreamBufferSize / 2);
+    bool Heard = false;
+    for (int32_t Try = 0; Try < 200 && !Heard; ++Try) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(SoundCtrl->StreamWave->Buffer->Read(0, Ring.data(), StreamBufferSize), DS_OK);
+        Heard = std::any_of(Ring.begin(), Ring.end(), [](int16_t V) { return V > 1000; });
+    }
+    EXPECT_TRUE(Heard);
+    EXPECT_EQ(SoundCtrl->Player->GetState(0), 3);
+    EXPECT_TRUE(StopMusic());
+    Done = true;
+    Renderer.join();
 }
 
 TEST_F(SoundCtrlTest, WithoutTheModuleThereIsNoControllerAndNoCrash)
