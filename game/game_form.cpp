@@ -78,7 +78,10 @@ void TGame::FormCreate() {
     GameStage = std::make_unique<TStage>(*this, ExeDir + "HIST.DAT");
     if (!GameCommandLine.Params.empty()) GameStage->MapFileName = GameCommandLine.Params[0];
     PlayMusic(MusicFileName(mtTitle), true, 100);
-    if (!GameStage->HistoryOk) Application().Terminate();
+    if (!GameStage->HistoryOk) {
+        Application().ExitCode = 1;
+        Application().Terminate();
+    }
     Back = TBitmapX::CreateBlank(FormWidth, FormHeight, 0, false);
     StaffNext = false;
     TitleBtnMenu.Archive = GameArchive.get();

@@ -22,6 +22,8 @@ namespace {
 constexpr const char* MutexName = "VELDRANE_2004_2";
 constexpr const char* ArchiveName = "MIRVO.SAF";
 
+std::string ArchivePath() { return ExeDir + ArchiveName; }
+
 int ProgramBlock() {
     if (VideoModes[0].BitsPerPixel <= 8) {
         ShowMessage("２５６色以下では\n実行できません。\n画面のプロパティで変更してからもう一度始めてください。");
@@ -30,12 +32,11 @@ int ProgramBlock() {
     TSingleInstance Instance(MutexName);
     if (!Instance.Acquired()) return 0;
     if (!GameArchive->Valid()) {
-        ShowMessage("ゲームのデータファイルを開けません。\n" + GameArchive->FileName() +
+        ShowMessage("ゲームのデータファイルを開けません。\n" + ArchivePath() +
                     "\nがないか、壊れています。");
         return 1;
     }
     Application().Title = "Mirvo! 8";
-    int Status = 0;
     {
         std::unique_ptr<TGame> Form;
         try {
@@ -44,22 +45,24 @@ int ProgramBlock() {
         } catch (const EProgramEnd&) {
         } catch (const std::exception& E) {
             ShowMessage(E.what());
-            Status = 1;
+            Application().ExitCode = 1;
         }
     }
-    return Status;
+    return Application().ExitCode;
 }
 
 } // namespace
 
 void GameFormStartUp() {
-    GameArchive = std::make_unique<TSAF>(ExeDir + ArchiveName);
+    GameArchive = std::make_unique<TSAF>(ArchivePath());
     std::srand(unsigned(std::time(nullptr)));
 }
 
 void GameFormShutDown() { GameArchive.reset(); }
 
 int RunGame(int Argc, const char* const* Argv) {
+    // Messages before the form is made bear the program's name.
+    Application().Title = "mirvo";
     GameCommandLine = ParseCommandLine(Argc, Argv);
     RegisterGameResources();
     BaseStartUp();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <optional>
 #include "base/archive.h"
+#include "platform/core/application.h"
 #include "platform/core/message_box.h"
 #include "stage/core/le_bytes.h"
 #include "stage/core/map_source.h"
@@ -134,6 +135,7 @@ bool TStage::LoadMap()
     const TSAF& Archive = GameArchive ? *GameArchive : NoArchive;
     if (!LoadPlayMap(PlayMode, StageNo, StageCount, MapFileName, Archive, Load, Message)) {
         ShowMessage(Message);
+        Application().ExitCode = 1;
         return false;
     }
     PlaceMap(Load.Map);

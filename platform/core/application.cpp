@@ -130,6 +130,7 @@ void TApplication::Reset() {
     OnIdle = nullptr;
     OnActivate = OnDeactivate = nullptr;
     Title.clear();
+    ExitCode = 0;
     IsTerminated = false;
 }
 

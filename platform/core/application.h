@@ -19,6 +19,8 @@ public:
     std::function<void(bool& Done)> OnIdle;
     std::function<void()> OnActivate, OnDeactivate;
     std::string Title;
+    // The status the program ends with; whatever makes it stop on a failure sets it.
+    int ExitCode = 0;
 
     // Dispatches everything pending (posted messages, then input, then paint, then
     // timer ticks) and returns. Re-entrant; never runs the idle handler.
@@ -45,7 +47,7 @@ public:
     void RegisterCursor(int32_t Number, const std::string& ResourceName);
     std::string CursorResource(int32_t Number) const;
 
-    // Drops queued messages and events, handlers, title and the Terminated state.
+    // Drops queued messages and events, handlers, title, exit code and the Terminated state.
     void Reset();
 
     // Bookkeeping of windows and timers, called by their constructors and destructors.

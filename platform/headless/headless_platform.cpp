@@ -1,7 +1,7 @@
 #include "platform/headless/headless_platform.h"
-#include <cstdio>
 #include "platform/core/application.h"
 #include "platform/core/keys.h"
+#include "platform/core/message_box.h"
 #include "platform/headless/headless_window.h"
 
 void THeadlessPlatform::Sleep(uint32_t Ms) {
@@ -68,7 +68,7 @@ void THeadlessPlatform::WindowGone(THeadlessWindow* W) {
 }
 
 void THeadlessPlatform::ShowMessageBox(const std::string& Title, const std::string& Text) {
-    std::fprintf(stderr, "%s: %s\n", Title.c_str(), Text.c_str());
+    WriteMessageToStderr(Title, Text);
     MessageBoxes.push_back({Title, Text});
 }
 

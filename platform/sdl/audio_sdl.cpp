@@ -2,11 +2,34 @@
 
 #include <cstdio>
 
+namespace {
+
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void ReportSilence()
+{
+    std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", SDL_GetError());
+}
+
+} // namespace
+
+// ALSA reports every card it looks for and misses on stderr; SDL's own error says
+// enough. SDL loads the same library, so the handler set here is the one it meets.
+void TSdlAudioDevice::QuietAlsa()
+{
+    if (!FAlsa.Load("libasound.so.2"))
+        return;
+    using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto* SetHandler = reinterpret_cast<int (*)(THandler)>(FAlsa.Symbol("snd_lib_error_set_handler")))
+        SetHandler(QuietAlsaError);
+}
+
 TSdlAudioDevice::TSdlAudioDevice() : TAudioDevice(AudioDeviceRate)
 {
+    QuietAlsa();
     FSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!FSubsystem) {
-        std::fprintf(stderr, "audio: %s; sound is off\n", SDL_GetError());
+        ReportSilence();
         return;
     }
     SDL_AudioSpec Want{}, Have{};
@@ -18,7 +41,7 @@ TSdlAudioDevice::TSdlAudioDevice() : TAudioDevice(AudioDeviceRate)
     Want.userdata = this;
     FDevice = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have, 0);
     if (FDevice == 0) {
-        std::fprintf(stderr, "audio: %s; sound is off\n", SDL_GetError());
+        ReportSilence();
         return;
     }
     SDL_PauseAudioDevice(FDevice, 0);

@@ -1,16 +1,47 @@
 #include "platform/sdl/sdl_platform.h"
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include "platform/core/application.h"
 #include "platform/core/audio_device.h"
 #include "platform/core/cursor_image.h"
 #include "platform/core/keys.h"
+#include "platform/core/message_box.h"
 #include "platform/core/monotonic_clock.h"
 #include "platform/core/resources.h"
 #include "platform/sdl/audio_sdl.h"
+#include "platform/sdl/message_box_sdl.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
+
+namespace {
+
+bool EnvironmentSet(const char* Name) {
+    const char* Value = std::getenv(Name);
+    return Value && *Value;
+}
+
+// Left to itself SDL falls back to a window nobody sees; a driver named in
+// SDL_VIDEODRIVER is the user's choice.
+void RequireDisplay() {
+    if (EnvironmentSet("SDL_VIDEODRIVER") || EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY")) return;
+    throw std::runtime_error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+}
+
+// The display that the environment names and SDL could not reach.
+std::string NamedDisplay() {
+    if (EnvironmentSet("WAYLAND_DISPLAY") && !EnvironmentSet("DISPLAY")) return std::getenv("WAYLAND_DISPLAY");
+    return EnvironmentSet("DISPLAY") ? std::getenv("DISPLAY") : "";
+}
+
+// A video driver that shows nothing.
+bool UnseenDriver() {
+    const std::string Driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return Driver == "offscreen" || Driver == "dummy";
+}
+
+} // namespace
 
 TSdlPlatform::TSdlPlatform() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -21,8 +52,13 @@ TSdlPlatform::TSdlPlatform() {
     // A switched display stays switched until the game restores it, also while
     // another window has the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    RequireDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+        throw std::runtime_error("cannot open the display " + NamedDisplay() + ": " + SDL_GetError());
+    if (UnseenDriver() && !EnvironmentSet("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the display " + NamedDisplay());
+    }
     SDL_StopTextInput();
     KeyTable().SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
     SetDisplayModes(&Display);
@@ -66,10 +102,16 @@ TPoint TSdlPlatform::ScreenSize() {
 
 void TSdlPlatform::SetCursorPos(int32_t X, int32_t Y) { SDL_WarpMouseGlobal(X, Y); }
 
+// The text goes to stderr too; with no display it is all there is. Should our own box
+// find no font, SDL's box shows what it can.
 void TSdlPlatform::ShowMessageBox(const std::string& Title, const std::string& Text) {
-    std::fprintf(stderr, "%s: %s\n", Title.c_str(), Text.c_str());
+    WriteMessageToStderr(Title, Text);
+    if (UnseenDriver()) return;
     SDL_Window* Parent = Windows.empty() ? nullptr : Windows.begin()->second->Handle();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Title.c_str(), Text.c_str(), Parent);
+    if (ShowSdlMessageBox(Title, Text, Parent)) return;
+    std::string Lines;
+    for (const std::string& Line : MessageLines(Text)) Lines += (Lines.empty() ? "" : "\n") + Line;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Title.c_str(), Lines.c_str(), Parent);
 }
 
 void TSdlPlatform::WindowOpened(TSdlWindow* W) {

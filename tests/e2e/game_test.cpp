@@ -30,7 +30,7 @@ uint32_t PictureRgb(TBitmapX& B, int32_t X, int32_t Y) {
     return uint32_t(P[2]) << 16 | uint32_t(P[1]) << 8 | P[0];
 }
 
-// The game copied with its archive into a folder of its own, run there.
+// The game copied with its archive and decoder module into a folder of its own, run there.
 struct GameOnXvfb : ::testing::Test {
     TXvfb Server;
     std::string Folder;
@@ -44,6 +44,8 @@ struct GameOnXvfb : ::testing::Test {
         fs::create_directories(Folder);
         fs::copy_file(MIRVO_EXE, Folder + "/mirvo", fs::copy_options::overwrite_existing);
         fs::copy_file(MIRVO_SAF, Folder + "/MIRVO.SAF", fs::copy_options::overwrite_existing);
+        fs::copy_file(DECODER_MODULE, Folder + "/" + fs::path(DECODER_MODULE).filename().string(),
+                      fs::copy_options::overwrite_existing);
         setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         const std::string Exe = Folder + "/mirvo";

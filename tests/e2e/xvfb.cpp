@@ -94,14 +94,22 @@ std::string ProgramOutput(const std::vector<std::string>& Args) {
 
 bool TakeScreenshot(const std::string& Display, const std::string& File, TScreenshot& Shot) {
     if (RunProgram({"import", "-display", Display, "-window", "root", "-depth", "8", File}) != 0) return false;
+    return ReadPpm(File, Shot);
+}
+
+bool ReadPpm(const std::string& File, TScreenshot& Shot) {
     std::ifstream In(File, std::ios::binary);
     std::string Magic;
     int Max = 0;
     In >> Magic >> Shot.Width >> Shot.Height >> Max;
     In.get();
-    Shot.Rgb.assign(size_t(Shot.Width) * size_t(Shot.Height) * 3, 0);
-    In.read(reinterpret_cast<char*>(Shot.Rgb.data()), std::streamsize(Shot.Rgb.size()));
-    const bool Ok = Magic == "P6" && Max == 255 && In.good();
+    bool Ok = Magic == "P6" && Max == 255 && In.good() && Shot.Width > 0 && Shot.Height > 0 &&
+              Shot.Width <= 16384 && Shot.Height <= 16384;
+    if (Ok) {
+        Shot.Rgb.assign(size_t(Shot.Width) * size_t(Shot.Height) * 3, 0);
+        In.read(reinterpret_cast<char*>(Shot.Rgb.data()), std::streamsize(Shot.Rgb.size()));
+        Ok = In.good();
+    }
     std::remove(File.c_str());
     return Ok;
 }

@@ -41,3 +41,5 @@ struct TScreenshot {
 // Takes the screen of Display through ImageMagick's import into File (a binary PPM, removed
 // once read).
 bool TakeScreenshot(const std::string& Display, const std::string& File, TScreenshot& Shot);
+// Reads a binary PPM of 8-bit samples into Shot and removes the file.
+bool ReadPpm(const std::string& File, TScreenshot& Shot);

@@ -1,0 +1,255 @@
+// The real game when it cannot start: its message box on a bare X server, the exit
+// status, and the way it ends with no display at all.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/e2e/xvfb.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), {}};
+}
+
+// A row run of dark pixels: one line of text.
+struct TInkLine {
+    int32_t Top = 0, Bottom = 0, Left = 1 << 30, Right = -1, Ink = 0;
+    int32_t Width() const { return Right - Left + 1; }
+};
+
+bool Dark(const TScreenshot& S, int32_t X, int32_t Y) {
+    const uint32_t P = S.At(X, Y);
+    return ((P >> 16) * 30 + ((P >> 8) & 0xFF) * 59 + (P & 0xFF) * 11) / 100 < 0x60;
+}
+
+std::vector<TInkLine> InkLines(const TScreenshot& S, int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    std::vector<TInkLine> Lines;
+    bool InLine = false;
+    for (int32_t Y = Top; Y < Bottom; ++Y) {
+        TInkLine Row;
+        for (int32_t X = Left; X < Right; ++X)
+            if (Dark(S, X, Y)) {
+                ++Row.Ink;
+                Row.Left = std::min(Row.Left, X);
+                Row.Right = std::max(Row.Right, X);
+            }
+        if (Row.Ink == 0) {
+            InLine = false;
+            continue;
+        }
+        if (!InLine) Lines.push_back({Y, Y, Row.Left, Row.Right, 0});
+        InLine = true;
+        TInkLine& L = Lines.back();
+        L.Bottom = Y;
+        L.Ink += Row.Ink;
+        L.Left = std::min(L.Left, Row.Left);
+        L.Right = std::max(L.Right, Row.Right);
+    }
+    return Lines;
+}
+
+// The line drawn by ImageMagick in the font that fontconfig gives Japanese text.
+std::optional<TInkLine> ReferenceLine(const std::string& Text, const std::string& Folder) {
+    std::string Font = ProgramOutput({"fc-match", "-f", "%{file}", "sans-serif:lang=ja"});
+    const std::string File = Folder + "/reference.ppm";
+    if (RunProgram({"convert", "-background", "white", "-fill", "black", "-font", Font, "-density", "72",
+                    "-pointsize", "16", "label:" + Text, "-depth", "8", File}) != 0)
+        return std::nullopt;
+    TScreenshot S;
+    if (!ReadPpm(File, S)) return std::nullopt;
+    const std::vector<TInkLine> Lines = InkLines(S, 0, 0, S.Width, S.Height);
+    if (Lines.size() != 1) return std::nullopt;
+    return Lines[0];
+}
+
+// The box of the dialog's face colour on the screen.
+struct TBox {
+    int32_t Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
+    bool Found() const { return Right - Left > 100 && Bottom - Top > 60; }
+};
+
+TBox FindDialog(const TScreenshot& S) {
+    TBox B;
+    for (int32_t Y = 0; Y < S.Height; ++Y)
+        for (int32_t X = 0; X < S.Width; ++X)
+            if (S.At(X, Y) == 0xF0F0F0) {
+                B.Left = std::min(B.Left, X);
+                B.Top = std::min(B.Top, Y);
+                B.Right = std::max(B.Right, X + 1);
+                B.Bottom = std::max(B.Bottom, Y + 1);
+            }
+    return B;
+}
+
+// The game copied with its archive and decoder module into a folder of its own, which
+// is also its lock folder; what it writes to stderr is kept in a file.
+struct GameStart : ::testing::Test {
+    std::string Folder;
+    pid_t Pid = -1;
+
+    void SetUp() override { Prepare(); }
+    void TearDown() override { Clean(); }
+    void Prepare() {
+        Folder = fs::temp_directory_path() / ("mirvo-start-" + std::to_string(getpid()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        fs::permissions(Folder, fs::perms::owner_all);
+        fs::copy_file(MIRVO_EXE, Folder + "/mirvo");
+        fs::copy_file(MIRVO_SAF, Folder + "/MIRVO.SAF");
+        fs::copy_file(DECODER_MODULE, Folder + "/" + fs::path(DECODER_MODULE).filename().string());
+    }
+    void Clean() {
+        if (Pid > 0) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+        fs::remove_all(Folder);
+    }
+    std::string Errors() const { return FileText(Folder + "/stderr.txt"); }
+
+    // Starts the game with this environment less the names in Drop.
+    void Start(const std::vector<std::string>& Args, const std::vector<std::string>& Drop = {}) {
+        std::vector<std::string> Env{"XDG_RUNTIME_DIR=" + Folder, "SDL_AUDIODRIVER=dummy"};
+        for (char** E = environ; *E; ++E) {
+            const std::string Entry = *E, Name = Entry.substr(0, Entry.find('='));
+            if (Name == "XDG_RUNTIME_DIR" || Name == "SDL_AUDIODRIVER" || Name == "SDL_VIDEODRIVER") continue;
+            if (std::find(Drop.begin(), Drop.end(), Name) == Drop.end()) Env.push_back(Entry);
+        }
+        std::vector<std::string> Argv{Folder + "/mirvo"};
+        Argv.insert(Argv.end(), Args.begin(), Args.end());
+        std::vector<char*> A, E;
+        for (std::string& S : Argv) A.push_back(S.data());
+        for (std::string& S : Env) E.push_back(S.data());
+        A.push_back(nullptr);
+        E.push_back(nullptr);
+        posix_spawn_file_actions_t Actions;
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawn_file_actions_addopen(&Actions, 2, (Folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        ASSERT_EQ(posix_spawn(&Pid, A[0], &Actions, nullptr, A.data(), E.data()), 0);
+        posix_spawn_file_actions_destroy(&Actions);
+    }
+    // The exit status once the game has ended within Seconds, else -2.
+    int Exit(int32_t Seconds) {
+        for (int32_t N = 0; N < Seconds * 10; ++N) {
+            int Status = 0;
+            if (waitpid(Pid, &Status, WNOHANG) == Pid) {
+                Pid = -1;
+                return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -2;
+    }
+};
+
+TEST_F(GameStart, WithNoDisplayItEndsAtOnceWithOneLineAndTakesNoLock) {
+    Start({}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(Exit(10), 1);
+    const std::string Said = Errors();
+    EXPECT_NE(Said.find("DISPLAY"), std::string::npos) << Said;
+    EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
+    EXPECT_FALSE(fs::exists(Folder + "/VELDRANE_2004_2.lock"));
+}
+
+// A failure at start-up shows its message in a box that a player can read, and the
+// game ends with a failure status once the box is answered, the user's files as they were.
+TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
+    struct TCase {
+        const char* Name;
+        std::function<void(const std::string& Folder)> Prepare;
+        std::vector<std::string> Args;
+        std::string Kept;    // a file of the user that must stay as it was
+        std::string Named;   // a text the message must hold
+        bool ClickOk;
+    };
+    const std::string Folder0 = Folder;
+    const TCase Cases[] = {
+        {"missing archive", [](const std::string& F) { fs::remove(F + "/MIRVO.SAF"); }, {}, "", Folder0 + "/MIRVO.SAF",
+         false},
+        {"broken save file",
+         [](const std::string& F) { std::ofstream(F + "/HIST.DAT", std::ios::binary) << std::string(500, 'x'); },
+         {}, "HIST.DAT", "HIST.DAT", true},
+        {"map of an old layout",
+         [](const std::string& F) { std::ofstream(F + "/OLD.NBP", std::ios::binary) << std::string(280, '\4'); },
+         {Folder0 + "/OLD.NBP"}, "OLD.NBP", "OLD.NBPは、Version４以前のファイルです。", false},
+    };
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Clean();
+        Prepare();
+        C.Prepare(Folder);
+        const std::string Kept = C.Kept.empty() ? "" : FileText(Folder + "/" + C.Kept);
+        Start(C.Args);
+
+        TScreenshot Shot;
+        TBox Box;
+        for (int N = 0; N < 100 && !Box.Found(); ++N) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (TakeScreenshot(Server.Display, Folder + "/shot.ppm", Shot)) Box = FindDialog(Shot);
+        }
+        ASSERT_TRUE(Box.Found()) << "no message box on the screen; stderr: " << Errors();
+        EXPECT_GE(Box.Left, 0);
+        EXPECT_GE(Box.Top, 0);
+        EXPECT_LE(Box.Right, Shot.Width);
+        EXPECT_LE(Box.Bottom, Shot.Height);
+
+        // stderr holds "Title: " and the message's lines.
+        std::string Said = Errors();
+        Said = Said.substr(Said.find(": ") + 2);
+        std::vector<std::string> Lines;
+        for (size_t At = 0, End; (End = Said.find('\n', At)) != std::string::npos; At = End + 1)
+            Lines.push_back(Said.substr(At, End - At));
+        ASSERT_GE(Lines.size(), 2u) << Errors();
+        EXPECT_NE(Said.find(C.Named), std::string::npos) << Said;
+
+        // One run of ink per line, then the button's label; each line has the width and
+        // the ink of the same text drawn by ImageMagick, which missing-glyph boxes do not.
+        const std::vector<TInkLine> Drawn = InkLines(Shot, Box.Left, Box.Top, Box.Right, Box.Bottom);
+        ASSERT_EQ(Drawn.size(), Lines.size() + 1);
+        for (size_t I = 0; I < Lines.size(); ++I) {
+            SCOPED_TRACE(Lines[I]);
+            const std::optional<TInkLine> Reference = ReferenceLine(Lines[I], Folder);
+            ASSERT_TRUE(Reference.has_value());
+            EXPECT_NEAR(double(Drawn[I].Width()) / Reference->Width(), 1.0, 0.1);
+            EXPECT_NEAR(double(Drawn[I].Ink) / Reference->Ink, 1.0, 0.2);
+        }
+
+        if (C.ClickOk) {
+            const TInkLine& Ok = Drawn.back();
+            ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string((Ok.Left + Ok.Right) / 2),
+                                  std::to_string((Ok.Top + Ok.Bottom) / 2), "click", "1"}),
+                      0);
+        } else {
+            ASSERT_EQ(RunProgram({"xdotool", "key", "Return"}), 0);
+        }
+        EXPECT_EQ(Exit(20), 1);
+        if (!C.Kept.empty()) {
+            EXPECT_EQ(FileText(Folder + "/" + C.Kept), Kept);
+        }
+    }
+}
+
+} // namespace
