@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -132,4 +133,36 @@ inline TStep ThroughScenes(GameFixture& F) {
         if (F.Backend.ScriptedLeft() == 0) F.Press(VK_RETURN, 800);
         return false;
     }};
+}
+
+// From the title menu into stage 0: an arrow shows the highlight on START, Return chooses it.
+inline TStep StartFirstStage(GameFixture& F) {
+    return {[] { return GameMode == gmMenu; }, [&F] {
+                F.Press(VK_DOWN, 50);
+                F.Press(VK_RETURN, 300);
+            }};
+}
+
+// The board takes input and nothing scripted is left to come.
+inline bool Playing(GameFixture& F) { return GameMode == gmPlaying && F.Backend.ScriptedLeft() == 0; }
+
+// The moves of a shipped stage's solution as arrow keys.
+inline std::vector<uint16_t> SolutionKeys(const std::string& Stage) {
+    std::ifstream In(std::string(MIRVO_SOURCE_DIR) + "/data/stages/" + Stage + ".txt");
+    std::string Line, Moves;
+    while (std::getline(In, Line))
+        if (Line.rfind("solution ", 0) == 0) Moves = Line.substr(9);
+    std::vector<uint16_t> Keys;
+    for (char C : Moves) {
+        if (C == 'R') Keys.push_back(VK_RIGHT);
+        if (C == 'L') Keys.push_back(VK_LEFT);
+        if (C == 'U') Keys.push_back(VK_UP);
+        if (C == 'D') Keys.push_back(VK_DOWN);
+    }
+    return Keys;
+}
+
+inline std::vector<uint8_t> FileBytes(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }

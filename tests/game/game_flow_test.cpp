@@ -14,22 +14,6 @@ constexpr uint32_t HiScoreGround = 0x1E0000;  // RGB (30, 0, 0)
 
 bool ShowsHiScores(GameFixture& F) { return F.BackPixel(4, 150) == HiScoreGround; }
 
-// The moves of a shipped stage's solution as arrow keys.
-std::vector<uint16_t> SolutionKeys(const std::string& Stage) {
-    std::ifstream In(std::string(MIRVO_SOURCE_DIR) + "/data/stages/" + Stage + ".txt");
-    std::string Line, Moves;
-    while (std::getline(In, Line))
-        if (Line.rfind("solution ", 0) == 0) Moves = Line.substr(9);
-    std::vector<uint16_t> Keys;
-    for (char C : Moves) {
-        if (C == 'R') Keys.push_back(VK_RIGHT);
-        if (C == 'L') Keys.push_back(VK_LEFT);
-        if (C == 'U') Keys.push_back(VK_UP);
-        if (C == 'D') Keys.push_back(VK_DOWN);
-    }
-    return Keys;
-}
-
 bool InMenu() { return GameMode == gmMenu; }
 
 // Which screen the back buffer holds, told by points of the archive's pictures away

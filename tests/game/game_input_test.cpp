@@ -10,18 +10,6 @@
 
 namespace {
 
-bool InMenu() { return GameMode == gmMenu; }
-
-// From the title menu into stage 0.
-TStep StartFirstStage(GameFixture& F) {
-    return {InMenu, [&F] {
-                F.Press(VK_DOWN, 50);
-                F.Press(VK_RETURN, 300);
-            }};
-}
-
-bool Playing(GameFixture& F) { return GameMode == gmPlaying && F.Backend.ScriptedLeft() == 0; }
-
 TEST(GameInput, LeftDragMovesTheWindowOnlyOnAScreenLargerThanTheGame) {
     struct {
         TPoint Screen;
