@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "platform/core/application.h"
 #include "platform/core/message_box.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
 
 namespace {
@@ -31,6 +32,8 @@ int ProgramBlock() {
     }
     TSingleInstance Instance(MutexName);
     if (!Instance.Acquired()) return 0;
+    RemoveLeftoverTempFiles(ExeDir);
+    if (GameCommandLine.Play != cpNone) RemoveLeftoverTempFiles(FolderOf(GameCommandLine.Params[0]));
     if (!GameArchive->Valid()) {
         ShowMessage("ゲームのデータファイルを開けません。\n" + ArchivePath() +
                     "\nがないか、壊れています。");

@@ -1,8 +1,10 @@
 // The stage editor Vantorel: one editor at a time, one form.
 #include <QApplication>
+#include "base/startup.h"
 #include "editor/editor_base.h"
 #include "editor/qt/input_filter.h"
 #include "editor/qt/medit_window.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
 
 int main(int argc, char** argv)
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
     QApplication App(argc, argv);
     QApplication::setApplicationName("Vantorel");
     EditorBaseStartUp();
+    RemoveLeftoverTempFiles(ExeDir);
     TInputFilter Input;
     App.installEventFilter(&Input);
     int Result = 0;

@@ -1,15 +1,65 @@
 #include "platform/core/safe_file.h"
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <dirent.h>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/core/single_instance.h"
 
 namespace {
 
 std::string Reason(const std::string& FileName) { return FileName + ": " + std::strerror(errno); }
+
+// The name of the running program, which names its temp files.
+const std::string& ProgramTag()
+{
+    static const std::string Tag = [] {
+        char Path[4096];
+        const ssize_t N = readlink("/proc/self/exe", Path, sizeof Path - 1);
+        const std::string Exe = N > 0 ? std::string(Path, size_t(N)) : std::string("mirvo");
+        return Exe.substr(Exe.find_last_of('/') + 1);
+    }();
+    return Tag;
+}
+
+constexpr size_t UniqueDigits = 4;
+constexpr int64_t MaxCopiedTempFile = int64_t(1) << 30;
+constexpr std::string_view TempExtension = ".TMP";
+
+// A name that CreateUniqueFile gives in this program: a prefix of at most two
+// characters, the program's name, "-", the hex digits and ".TMP".
+bool IsOurTempName(std::string_view Leaf)
+{
+    const std::string& Tag = ProgramTag();
+    const size_t Tail = Tag.size() + 1 + UniqueDigits + TempExtension.size();
+    if (Leaf.size() < Tail || Leaf.size() > Tail + 2 || !Leaf.ends_with(TempExtension))
+        return false;
+    const std::string_view Named = Leaf.substr(Leaf.size() - Tail);
+    if (!Named.starts_with(Tag) || Named[Tag.size()] != '-')
+        return false;
+    for (char C : Named.substr(Tag.size() + 1, UniqueDigits))
+        if (!std::isxdigit(static_cast<unsigned char>(C)))
+            return false;
+    return true;
+}
+
+// Gives the new file Fd the permissions, owner and group of the file it replaces.
+// A group that cannot be kept gets no more access than everyone else.
+void KeepOwnerAndMode(int Fd, const struct stat& Old)
+{
+    mode_t Mode = Old.st_mode & 0777;
+    struct stat Now;
+    if (fstat(Fd, &Now) == 0 && (Now.st_uid != Old.st_uid || Now.st_gid != Old.st_gid) &&
+        fchown(Fd, Old.st_uid, Old.st_gid) != 0 && fchown(Fd, uid_t(-1), Old.st_gid) != 0)
+        Mode = (Mode & ~mode_t(070)) | ((Mode & 07) << 3);
+    fchmod(Fd, Mode);
+}
 
 }  // namespace
 
@@ -37,16 +87,42 @@ std::string FolderOf(const std::string& FileName)
     return Slash == std::string::npos ? std::string("./") : FileName.substr(0, Slash + 1);
 }
 
-int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error)
+bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Error)
 {
+    std::string Path = FileName;
+    for (int Hops = 0; Hops <= 40; ++Hops) {
+        struct stat St;
+        if (lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) {
+            Target = Path;
+            return true;
+        }
+        std::string Link(size_t(St.st_size > 0 ? St.st_size : 4095) + 1, '\0');
+        const ssize_t N = readlink(Path.c_str(), Link.data(), Link.size());
+        if (N <= 0 || size_t(N) >= Link.size()) {
+            Error = N < 0 ? Reason(Path) : Path + ": the link changed while it was read";
+            return false;
+        }
+        Link.resize(size_t(N));
+        Path = Link.front() == '/' ? Link : FolderOf(Path) + Link;
+    }
+    errno = ELOOP;
+    Error = Reason(FileName);
+    return false;
+}
+
+int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error,
+                     mode_t Mode)
+{
+    RemoveLeftoverTempFiles(Folder);
     std::random_device Seed;
     std::mt19937 Random(Seed());
     for (int Attempt = 0; Attempt < 100; ++Attempt) {
         char Unique[16];
         std::snprintf(Unique, sizeof Unique, "%04X", unsigned(Random() & 0xFFFF));
-        const std::string Candidate = Folder + Prefix + Unique + ".TMP";
-        const int Fd = open(Candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::string Candidate = Folder + Prefix + ProgramTag() + "-" + Unique + std::string(TempExtension);
+        const int Fd = open(Candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
         if (Fd >= 0) {
+            flock(Fd, LOCK_EX | LOCK_NB);
             Name = Candidate;
             return Fd;
         }
@@ -55,29 +131,90 @@ int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::
             return -1;
         }
     }
-    Error = Folder + Prefix + "*.TMP: no free name";
+    Error = Folder + Prefix + ProgramTag() + "-*.TMP: no free name";
     return -1;
+}
+
+int RemoveLeftoverTempFiles(const std::string& Folder)
+{
+    if (!TSingleInstance::HeldByThisProcess())
+        return 0;
+    const int Dir = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Dir < 0)
+        return 0;
+    DIR* List = fdopendir(Dir);
+    if (!List) {
+        close(Dir);
+        return 0;
+    }
+    int Removed = 0;
+    while (const dirent* Entry = readdir(List)) {
+        if (!IsOurTempName(Entry->d_name))
+            continue;
+        const int Fd = openat(Dir, Entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (Fd < 0)
+            continue;
+        struct stat St;
+        // A writer holds its temp file locked; a lock taken here keeps a new one out.
+        if (fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == getuid() &&
+            flock(Fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(Dir, Entry->d_name, 0) == 0)
+            ++Removed;
+        close(Fd);
+    }
+    closedir(List);
+    return Removed;
+}
+
+bool CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName, std::string& Error)
+{
+    std::string Target;
+    bool Done = ResolveSaveTarget(FileName, Target, Error);
+    struct stat Old;
+    if (Done && stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode))
+        KeepOwnerAndMode(Fd, Old);
+    if (Done && fsync(Fd) != 0) {
+        Error = Reason(TempName);
+        Done = false;
+    }
+    bool Moved = Done && rename(TempName.c_str(), Target.c_str()) == 0;
+    // A link may lead to another file system, where the temp file cannot be renamed.
+    const bool Elsewhere = Done && !Moved && errno == EXDEV;
+    if (Done && !Moved && !Elsewhere) {
+        Error = Reason(Target);
+        Done = false;
+    }
+    if (close(Fd) != 0 && Done) {
+        Error = Reason(Target);
+        Done = false;
+    }
+    if (Done && Elsewhere) {
+        std::vector<uint8_t> Bytes;
+        Done = ReadWholeFile(TempName, MaxCopiedTempFile, Bytes, Error) && ReplaceFileContents(Target, Bytes, Error);
+        if (Done)
+            unlink(TempName.c_str());
+    }
+    return Done;
 }
 
 bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes, std::string& Error)
 {
+    std::string Target;
+    if (!ResolveSaveTarget(FileName, Target, Error))
+        return false;
+    struct stat Old;
+    const bool HasOld = stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode);
     std::string TempName;
-    const int Fd = CreateUniqueFile(FolderOf(FileName), "~", TempName, Error);
+    // Created private when it replaces a file, so that it never shows more than the old one did.
+    const int Fd = CreateUniqueFile(FolderOf(Target), "~", TempName, Error, HasOld ? 0600 : 0666);
     if (Fd < 0)
         return false;
-    bool Written = WriteAt(Fd, Bytes, 0) && fsync(Fd) == 0;
-    if (!Written)
+    if (!WriteAt(Fd, Bytes, 0)) {
         Error = Reason(TempName);
-    if (close(Fd) != 0 && Written) {
-        Written = false;
-        Error = Reason(TempName);
-    }
-    if (!Written) {
+        close(Fd);
         unlink(TempName.c_str());
         return false;
     }
-    if (rename(TempName.c_str(), FileName.c_str()) != 0) {
-        Error = Reason(FileName);
+    if (!CommitTempFile(Fd, TempName, Target, Error)) {
         unlink(TempName.c_str());
         return false;
     }

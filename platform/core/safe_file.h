@@ -2,11 +2,21 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Files the player keeps are never left half-written: they are written to a
-// new file in the same folder, flushed, and renamed over the old one.
+// new file in the folder of the file they replace, flushed, and renamed over it.
+// A symbolic link is written through to the file it names, and the new file
+// takes the old one's permissions (and owner and group where the system allows).
 bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes, std::string& Error);
+
+// Makes the written temp file Fd (named TempName) the file FileName, as
+// ReplaceFileContents does, and closes Fd whatever happens.
+bool CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName, std::string& Error);
+
+// The file a save of FileName writes: FileName, or the end of its chain of links.
+bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Error);
 
 // Reads a whole plain file of at most MaxSize bytes.
 bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error);
@@ -15,9 +25,19 @@ bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uin
 // interrupted calls. False with errno set when the file takes no more.
 bool WriteAt(int Fd, std::span<const uint8_t> Bytes, int64_t Offset);
 
-// Creates a new empty file named Prefix, a unique part and ".TMP" in Folder, open
-// for reading and writing. Returns its descriptor, or -1 with Error set.
-int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error);
+// Creates a new empty temp file in Folder, open for reading and writing and locked
+// (flock) while it is open: Prefix, the program's name, "-", four hex digits and
+// ".TMP", so that the program can tell its own leftovers. Returns its descriptor,
+// or -1 with Error set.
+int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error,
+                     mode_t Mode = 0666);
+
+// Removes from Folder the temp files of this program that a run stopped during a
+// save left behind: named as CreateUniqueFile names them, plain files of this
+// user that nobody holds locked. Does nothing unless this process holds its
+// single-instance lock (TSingleInstance), so that no other run of the program
+// can be writing them. The number of files removed.
+int RemoveLeftoverTempFiles(const std::string& Folder);
 
 // The folder part of a path with its trailing "/", or "./" when it has none.
 std::string FolderOf(const std::string& FileName);

@@ -1,9 +1,16 @@
 #include "platform/core/single_instance.h"
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+std::atomic<int> HeldLocks{0};
+}
+
+bool TSingleInstance::HeldByThisProcess() { return HeldLocks > 0; }
 
 std::string TSingleInstance::LockPath(const std::string& Name) {
     std::string Safe;
@@ -23,8 +30,11 @@ TSingleInstance::TSingleInstance(const std::string& Name) {
         Fd = -1;
         return;
     }
+    ++HeldLocks;
 }
 
 TSingleInstance::~TSingleInstance() {
-    if (Fd >= 0) close(Fd);
+    if (Fd < 0) return;
+    close(Fd);
+    --HeldLocks;
 }

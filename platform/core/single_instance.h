@@ -14,6 +14,11 @@ public:
     // False only when another holder has the name; a lock file that cannot be
     // made at all does not stop the program.
     bool Acquired() const { return IsAcquired; }
+    // The lock is really held (the lock file could be made and locked).
+    bool Held() const { return Fd >= 0; }
+    // Some TSingleInstance of this process holds its lock: no other run of this
+    // program is going on.
+    static bool HeldByThisProcess();
     // The lock file of a name.
     static std::string LockPath(const std::string& Name);
 

@@ -65,20 +65,32 @@ bool TReplayRecorder::Finish(int32_t Length, int32_t Steps, int32_t Score, const
     PutInt32LE(Trailer, -1);
     PutInt32LE(Trailer, Steps);
     PutInt32LE(Trailer, Score);
-    if (FWriteError.empty() && !(WriteAt(FFile, Trailer, Length) && fsync(FFile) == 0))
+    if (FWriteError.empty() && !WriteAt(FFile, Trailer, Length))
         FWriteError = std::strerror(errno);
-    Close();
     const std::string Target = ReplayFileName(MapFileName);
     if (FWriteError.empty()) {
-        if (rename(FTempName.c_str(), Target.c_str()) == 0) {
+        const int File = FFile;
+        FFile = -1;
+        if (CommitTempFile(File, FTempName, Target, FWriteError)) {
             FTempName.clear();
             return true;
         }
-        FWriteError = std::strerror(errno);
     }
+    Close();
+    KeepRecording();
     Message = "リプレイファイル " + Target + " を保存できませんでした。\r記録は " + FTempName + " に残っています。\r" +
               FWriteError;
     return false;
+}
+
+void TReplayRecorder::KeepRecording()
+{
+    // A temp file is a leftover to the next run; the recording the player is told of takes the .DID extension.
+    const std::string Kept = ReplayFileName(FTempName);
+    if (link(FTempName.c_str(), Kept.c_str()) == 0) {
+        unlink(FTempName.c_str());
+        FTempName = Kept;
+    }
 }
 
 int32_t ReadStepByte(const std::string& FileName, int64_t Offset)

@@ -34,8 +34,9 @@ public:
     void RecordStep(int32_t Index, uint8_t Dir) override;
     void Drop() override;
     // Writes the trailer behind the first Length steps and renames the temp file
-    // over the map's .DID in one step. False with a message when that fails; the
-    // temp file then stays.
+    // over the map's .DID in one step (the file it replaces keeps its permissions).
+    // False with a message when that fails; the recording then stays under the temp
+    // file's name with the .DID extension.
     bool Finish(int32_t Length, int32_t Steps, int32_t Score, const std::string& MapFileName, std::string& Message);
 
     bool ReplayOpen() const { return FFile >= 0; }
@@ -43,6 +44,7 @@ public:
 
 private:
     void Close();
+    void KeepRecording();
 
     int FFile = -1;
     std::string FWriteError;  // why a step could not be written, empty while all went well

@@ -46,6 +46,8 @@ struct GameOnXvfb : ::testing::Test {
         fs::copy_file(MIRVO_SAF, Folder + "/MIRVO.SAF", fs::copy_options::overwrite_existing);
         fs::copy_file(DECODER_MODULE, Folder + "/" + fs::path(DECODER_MODULE).filename().string(),
                       fs::copy_options::overwrite_existing);
+        // What a save of the game and one of the editor left when they were killed.
+        for (const char* Leftover : {"/~mirvo-0A1B.TMP", "/~Vantorel-0A1B.TMP"}) std::fclose(std::fopen((Folder + Leftover).c_str(), "w"));
         setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         const std::string Exe = Folder + "/mirvo";
@@ -96,6 +98,8 @@ TEST_F(GameOnXvfb, ShowsTheTitleAnswersTheMenuKeysAndEndsOnAltF4) {
         Key("space");
     }
     ASSERT_TRUE(WaitFor(ShowsTitle, 30)) << "the title did not appear";
+    EXPECT_FALSE(fs::exists(Folder + "/~mirvo-0A1B.TMP")) << "the game's leftover temp file is removed at start";
+    EXPECT_TRUE(fs::exists(Folder + "/~Vantorel-0A1B.TMP")) << "the editor's is not the game's to remove";
 
     // An arrow key shows the keyboard highlight: a frame in $53FFE0 on the first button.
     Key("Down");

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "base/scratch_dir.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/single_instance.h"
 
 namespace {
 
@@ -15,7 +19,129 @@ std::vector<uint8_t> ReadBack(const std::string& Name)
     return Bytes;
 }
 
+mode_t ModeOf(const std::string& Name)
+{
+    struct stat St{};
+    EXPECT_EQ(lstat(Name.c_str(), &St), 0) << Name;
+    return St.st_mode & 07777;
+}
+
+// A child process that makes a temp file in Folder and then dies by SIGKILL, or,
+// with Stay, waits with it open until the parent kills it.
+pid_t TempFileWriter(const std::string& Folder, bool Stay)
+{
+    int Ready[2];
+    if (pipe(Ready) != 0)
+        return -1;
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        std::string Name, Error;
+        const int Fd = CreateUniqueFile(Folder, "~", Name, Error);
+        const char Done = Fd >= 0 ? 'y' : 'n';
+        (void)!write(Ready[1], &Done, 1);
+        if (Stay)
+            pause();
+        raise(SIGKILL);
+    }
+    close(Ready[1]);
+    char Done = 0;
+    (void)!read(Ready[0], &Done, 1);
+    close(Ready[0]);
+    if (!Stay)
+        waitpid(Pid, nullptr, 0);
+    return Done == 'y' ? Pid : -1;
+}
+
 }  // namespace
+
+TEST(SafeFile, ASaveKeepsThePermissionsOfTheFileItReplaces)
+{
+    ScratchDir Dir;
+    const std::string Target = Dir.File("HIST.DAT");
+    std::string Error;
+    for (mode_t Mode : {0600, 0640, 0644, 0444, 0755}) {
+        ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{1}, Error)) << Error;
+        ASSERT_EQ(chmod(Target.c_str(), Mode), 0);
+        ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{2, 3}, Error)) << Error;
+        EXPECT_EQ(ModeOf(Target), Mode) << std::oct << Mode;
+        EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{2, 3}));
+    }
+    // A new file gets what the umask leaves of rw for everyone, as any new file does.
+    const mode_t Mask = umask(027);
+    ASSERT_TRUE(ReplaceFileContents(Dir.File("NEW.NBP"), std::vector<uint8_t>{1}, Error)) << Error;
+    umask(Mask);
+    EXPECT_EQ(ModeOf(Dir.File("NEW.NBP")), mode_t(0640));
+    EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"HIST.DAT", "NEW.NBP"}));
+}
+
+TEST(SafeFile, ASaveThroughALinkWritesTheFileItNamesAndKeepsTheLink)
+{
+    ScratchDir Dir;
+    std::filesystem::create_directories(Dir.Path / "real");
+    const std::string Real = Dir.Write("real/MAP.NBP", {1, 1, 1});
+    ASSERT_EQ(chmod(Real.c_str(), 0600), 0);
+    // A relative link, a link to that link, and a link whose file is not there yet.
+    std::filesystem::create_symlink("real/MAP.NBP", Dir.Path / "near.NBP");
+    std::filesystem::create_symlink(Dir.Path / "near.NBP", Dir.Path / "far.NBP");
+    std::filesystem::create_symlink("real/NEW.NBP", Dir.Path / "new.NBP");
+    std::string Error;
+    for (const char* Link : {"near.NBP", "far.NBP"}) {
+        const std::vector<uint8_t> Bytes{uint8_t(Link[0]), 9};
+        ASSERT_TRUE(ReplaceFileContents(Dir.File(Link), Bytes, Error)) << Error;
+        EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / Link)) << Link;
+        EXPECT_EQ(ReadBack(Real), Bytes) << Link;
+        EXPECT_EQ(ModeOf(Real), mode_t(0600)) << Link;
+    }
+    ASSERT_TRUE(ReplaceFileContents(Dir.File("new.NBP"), std::vector<uint8_t>{5}, Error)) << Error;
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / "new.NBP"));
+    EXPECT_EQ(ReadBack(Dir.File("real/NEW.NBP")), std::vector<uint8_t>{5});
+    EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"far.NBP", "near.NBP", "new.NBP", "real"}));
+
+    // A loop of links is refused, and nothing is written.
+    std::filesystem::create_symlink("loop2", Dir.Path / "loop1");
+    std::filesystem::create_symlink("loop1", Dir.Path / "loop2");
+    EXPECT_FALSE(ReplaceFileContents(Dir.File("loop1"), std::vector<uint8_t>{5}, Error));
+    EXPECT_NE(Error.find("loop1"), std::string::npos) << Error;
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / "loop1"));
+}
+
+TEST(SafeFile, LeftoversOfAKilledSaveGoWhileTheProgramHoldsItsLock)
+{
+    ScratchDir Dir;
+    const std::string Folder = Dir.Path.string() + "/";
+    ASSERT_GT(TempFileWriter(Folder, false), 0);
+    ASSERT_GT(TempFileWriter(Folder, false), 0);
+    const pid_t Writing = TempFileWriter(Folder, true);
+    ASSERT_GT(Writing, 0);
+    // Names that are not this program's temp files.
+    const std::vector<std::string> Others = {"~mirvo-1A2B.TMP", "~platform_tests-12G4.TMP", "~platform_tests-1234.TMP.bak",
+                                             "HIST.DAT", "~~~platform_tests-1234.TMP"};
+    for (const std::string& Name : Others)
+        Dir.Write(Name, {1});
+    std::filesystem::create_directories(Dir.Path / "~platform_tests-ABCD.TMP");
+    std::filesystem::create_symlink("HIST.DAT", Dir.Path / "~platform_tests-DCBA.TMP");
+    const size_t Before = Dir.Files().size();
+    ASSERT_EQ(Before, Others.size() + 5);
+
+    // Another run of the program may be writing them: without the lock nothing goes.
+    EXPECT_EQ(RemoveLeftoverTempFiles(Folder), 0);
+    EXPECT_EQ(Dir.Files().size(), Before);
+    {
+        TSingleInstance Instance("mirvo-leftover-test-" + std::to_string(getpid()));
+        ASSERT_TRUE(Instance.Held());
+        // The two killed writers' files go; the one still being written stays.
+        EXPECT_EQ(RemoveLeftoverTempFiles(Folder), 2);
+        EXPECT_EQ(Dir.Files().size(), Before - 2);
+        kill(Writing, SIGKILL);
+        waitpid(Writing, nullptr, 0);
+        EXPECT_EQ(RemoveLeftoverTempFiles(Folder), 1);
+    }
+    std::vector<std::string> Left = Others;
+    Left.push_back("~platform_tests-ABCD.TMP");
+    Left.push_back("~platform_tests-DCBA.TMP");
+    std::sort(Left.begin(), Left.end());
+    EXPECT_EQ(Dir.Files(), Left);
+}
 
 TEST(SafeFile, ReplaceWritesANewFileAndReplacesAnOldOneWhole)
 {
@@ -54,7 +180,9 @@ TEST(SafeFile, UniqueFilesAreNewAndNamedWithThePrefix)
     EXPECT_NE(First, Second);
     for (const std::string& Name : {First, Second}) {
         const std::string Leaf = std::filesystem::path(Name).filename().string();
-        EXPECT_EQ(Leaf.rfind("PQ", 0), 0u) << Leaf;
+        // The prefix, the program's name and four hex digits.
+        EXPECT_EQ(Leaf.rfind("PQplatform_tests-", 0), 0u) << Leaf;
+        EXPECT_EQ(Leaf.size(), std::string("PQplatform_tests-0000.TMP").size()) << Leaf;
         EXPECT_TRUE(Leaf.ends_with(".TMP")) << Leaf;
     }
     EXPECT_NE(fcntl(A, F_GETFD) & FD_CLOEXEC, 0);

@@ -130,11 +130,14 @@ TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
     std::filesystem::create_directories(Dir.Path / "room.DID" / "inside");
     TestPlay P(Dir);
     Play(P.Rules, "RR");
-    const std::string Temp = P.Recorder.ReplayTempName();
     std::string Message;
     EXPECT_FALSE(P.Finish(Message));
-    EXPECT_NE(Message.find(Temp), std::string::npos);
-    EXPECT_EQ(ReadAll(Temp).size(), 14u);
+    // Kept under the temp file's name with the .DID extension, so that no later run takes it for a leftover.
+    const std::string Kept = P.Recorder.ReplayTempName();
+    EXPECT_TRUE(Kept.ends_with(".DID")) << Kept;
+    EXPECT_NE(Message.find(Kept), std::string::npos);
+    EXPECT_EQ(ReadAll(Kept).size(), 14u);
+    EXPECT_EQ(Dir.Files().size(), 3u);
 }
 
 TEST(ReplayFile, NoTempFileMeansAnUnrecordedPlay)
