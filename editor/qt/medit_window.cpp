@@ -162,23 +162,26 @@ void TMEditWindow::BuildControls()
 
     auto* Difficulty = new QGroupBox("Difficulty", this);
     Difficulty->setObjectName("NEH");
-    Difficulty->setGeometry(4, 394, 196, 50);
+    Difficulty->setGeometry(4, 394, 200, 50);
     Difficulty->setToolTip("TINYのみ、面開始時から出口壁が判ります");
     NEH = new QButtonGroup(this);
     static const char* const Levels[6] = {"Tiny", "Easy", "Normal", "Hard", "Super", "Hyper"};
     for (int I = 0; I < 6; ++I) {
         auto* Item = new QRadioButton(Levels[I], Difficulty);
-        Item->setGeometry(6 + (I % 3) * 62, 14 + (I / 3) * 16, 60, 16);
+        Item->setGeometry(2 + (I % 3) * 65, 14 + (I / 3) * 16, 65, 16);
         Item->setFocusPolicy(Qt::NoFocus);
         NEH->addButton(Item, I);
     }
     connect(NEH, &QButtonGroup::idClicked, this, [this](int Id) { MEdit->NEHIndex = Id; });
 
+    // The note is wider than the name field: it takes two lines above it.
     auto* Note = new QLabel("↓全角と半角ｶﾅは使わないでください。", this);
-    Note->setGeometry(204, 398, 162, 16);
+    Note->setWordWrap(true);
+    Note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    Note->setGeometry(208, 392, 158, 30);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(204, 416, 162, 20);
+    Edit1->setGeometry(208, 422, 158, 20);
     Edit1->setToolTip("面に埋めこめる作者の名前です。半角英数字のみ使えます。");
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& T) { MEdit->Edit1Text = T.toStdString(); });
 

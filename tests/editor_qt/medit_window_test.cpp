@@ -8,8 +8,13 @@
 #include <QRadioButton>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGlyphRun>
+#include <QGroupBox>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +161,60 @@ TEST_F(MEditWindowTest, TheFormStartsWithItsTextsAndStates)
     EXPECT_FALSE(Find<QCheckBox>("余りＯＫ")->isChecked());
     EXPECT_TRUE(Find<QRadioButton>("Normal")->isChecked());
     EXPECT_EQ(Window->findChild<QLineEdit*>()->text(), "Your name");
+}
+
+// Every glyph of Text in Font, fallbacks included, is a real one: no missing-glyph box.
+bool HasEveryGlyph(const QString& Text, const QFont& Font)
+{
+    for (const QString& Line : Text.split('\n')) {
+        QTextLayout Layout(Line, Font);
+        Layout.beginLayout();
+        while (Layout.createLine().isValid()) {
+        }
+        Layout.endLayout();
+        for (const QGlyphRun& Run : Layout.glyphRuns())
+            for (quint32 Glyph : Run.glyphIndexes())
+                if (Glyph == 0)
+                    return false;
+    }
+    return true;
+}
+
+int Widest(const QString& Text, const QFontMetrics& Metrics)
+{
+    int Width = 0;
+    for (const QString& Line : Text.split('\n'))
+        Width = std::max(Width, Metrics.horizontalAdvance(Line));
+    return Width;
+}
+
+TEST_F(MEditWindowTest, EveryCaptionAndHintIsDrawnWithGlyphsAndFitsItsControl)
+{
+    int Japanese = 0;
+    const auto Check = [&](const QWidget* W, const QString& Caption, bool Fits) {
+        SCOPED_TRACE(Caption.toStdString());
+        EXPECT_TRUE(HasEveryGlyph(Caption, W->font()));
+        EXPECT_TRUE(HasEveryGlyph(W->toolTip(), QToolTip::font())) << W->toolTip().toStdString();
+        EXPECT_TRUE(Fits) << W->metaObject()->className() << " " << W->width() << "x" << W->height() << " wants " << W->sizeHint().width();
+        for (const QString& T : {Caption, W->toolTip()})
+            Japanese += std::any_of(T.begin(), T.end(), [](QChar C) { return C.unicode() >= 0x3000; });
+    };
+    for (const QAbstractButton* B : Window->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<const QPushButton*>(B))
+            Check(B, B->text(), Widest(B->text(), B->fontMetrics()) + 4 <= B->width());
+        else
+            Check(B, B->text(), B->sizeHint().width() <= B->width());
+    }
+    for (const QLabel* L : Window->findChildren<QLabel*>()) {
+        const int Room = L->contentsRect().width();
+        Check(L, L->text(), L->wordWrap() ? L->heightForWidth(Room) <= L->height() : L->sizeHint().width() <= Room);
+    }
+    for (const QGroupBox* G : Window->findChildren<QGroupBox*>())
+        Check(G, G->title(), G->fontMetrics().horizontalAdvance(G->title()) < G->width());
+    EXPECT_GE(Japanese, 25);
+    // The questions and the folder dialog's title use the application's font.
+    for (const char* Text : {"Save してないけど、それでもいい？", "フォルダーを選択して下さい。", "確認"})
+        EXPECT_TRUE(HasEveryGlyph(QString::fromUtf8(Text), QApplication::font())) << Text;
 }
 
 TEST_F(MEditWindowTest, ClicksDrawPickAndTheIdleHandlerChecksTheStatus)
