@@ -35,8 +35,8 @@ protected:
     }
 
     TCanvas Canvas{Window->Canvas()};
-    // Odd width, half width a multiple of the grain.
-    std::unique_ptr<TBitmapX> Picture = Pattern(65, 48);
+    // Odd width, half width a multiple of the grain; the key is copied like any colour.
+    std::unique_ptr<TBitmapX> Picture = Sprite(65, 48);
 };
 
 // Values with a routine of their own, and the plain puts.

@@ -53,6 +53,21 @@ inline std::unique_ptr<TBitmapX> Pattern(int32_t W, int32_t H, int32_t Seed = 0)
     return B;
 }
 
+// A Pattern with the colour key scattered through it (one pixel in seven): a sprite, which
+// the opaque effects copy key and all and the keyed ones draw over the background.
+inline std::unique_ptr<TBitmapX> Sprite(int32_t W, int32_t H, int32_t Seed = 0) {
+    auto B = Pattern(W, H, Seed);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+            if ((x + 2 * y) % 7 == 3) {
+                uint8_t* p = B->PixelAddress(x, y);
+                p[0] = 255;
+                p[1] = 0;
+                p[2] = 255;
+            }
+    return B;
+}
+
 inline std::unique_ptr<TBitmapX> Filled(int32_t W, int32_t H, uint8_t Value) {
     auto B = TBitmapX::CreateBlank(W, H, 0, false);
     for (int32_t y = 0; y < H; ++y)
@@ -68,6 +83,20 @@ inline int32_t Mismatches(TPixelSurface& Surface, int32_t X, int32_t Y, TBitmapX
             const uint8_t* a = Surface.SurfaceRow(Y + y) + 3 * (X + x);
             const uint8_t* b = Picture.PixelAddress(x, y);
             bad += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+        }
+    return bad;
+}
+
+// Pixels of the area at (X, Y) that differ from Picture drawn colour-keyed over a
+// background whose bytes are all Back.
+inline int32_t KeyedMismatches(TPixelSurface& Surface, int32_t X, int32_t Y, TBitmapX& Picture, uint8_t Back) {
+    int32_t bad = 0;
+    for (int32_t y = 0; y < Picture.PixHeight; ++y)
+        for (int32_t x = 0; x < Picture.PixWidth; ++x) {
+            const uint8_t* a = Surface.SurfaceRow(Y + y) + 3 * (X + x);
+            const uint8_t* b = Picture.PixelAddress(x, y);
+            const bool key = b[0] == 255 && b[1] == 0 && b[2] == 255;
+            for (int i = 0; i < 3; ++i) bad += a[i] != (key ? Back : b[i]);
         }
     return bad;
 }

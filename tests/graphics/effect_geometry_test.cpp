@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include "graphics/effect_geometry.h"
@@ -135,6 +138,72 @@ TEST(EffectGeometry, DiagonalWavefrontsCrossEveryBlock) {
             for (int x = 0; x < C * S; x += S) {
                 EXPECT_GE(crossings[std::make_pair(x, y)], 2) << x << "," << y;
             }
+    }
+}
+
+TEST(EffectGeometry, DiagonalBlocksFrameByFrame) {
+    // Top-left corners of the blocks inside the area, each as often as a wavefront crosses
+    // it in that frame. Six fronts over 40 x 16 in blocks of 8 (C 5, Q 2, half 2, quarter 1);
+    // eight fronts over 24 x 16 (C 4, Q 3, half 2, quarter 1).
+    using TCorners = std::vector<std::pair<int, int>>;
+    const TCorners Six[] = {
+        {{0, 0}, {32, 0}},
+        {{0, 8}, {0, 8}, {8, 0}, {24, 0}, {32, 8}, {32, 8}},
+        {{0, 0}, {0, 0}, {8, 8}, {8, 8}, {16, 0}, {16, 0}, {24, 8}, {24, 8}, {32, 0}, {32, 0}},
+        {{0, 8}, {8, 0}, {8, 0}, {8, 0}, {16, 8}, {16, 8}, {16, 8}, {16, 8}, {24, 0}, {24, 0}, {24, 0}, {32, 8}},
+        {{0, 0}, {8, 8}, {8, 8}, {8, 8}, {16, 0}, {16, 0}, {16, 0}, {16, 0}, {24, 8}, {24, 8}, {24, 8}, {32, 0}},
+        {{0, 8}, {0, 8}, {8, 0}, {8, 0}, {16, 8}, {16, 8}, {24, 0}, {24, 0}, {32, 8}, {32, 8}},
+        {{0, 0}, {0, 0}, {8, 8}, {24, 8}, {32, 0}, {32, 0}},
+        {{0, 8}, {32, 8}},
+        {},
+    };
+    const TCorners Eight[] = {
+        {{0, 0}, {16, 0}},
+        {{0, 8}, {8, 0}, {8, 0}, {16, 8}},
+        {{0, 0}, {0, 0}, {0, 8}, {8, 8}, {8, 8}, {16, 0}, {16, 0}, {16, 8}},
+        {{0, 0}, {0, 8}, {0, 8}, {0, 8}, {8, 0}, {8, 0}, {8, 8}, {8, 8}, {16, 0}, {16, 8}, {16, 8}, {16, 8}},
+        {{0, 0}, {0, 0}, {0, 8}, {8, 0}, {8, 0}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {16, 0}, {16, 0}, {16, 8}},
+        {{0, 0}, {0, 8}, {0, 8}, {8, 0}, {8, 0}, {16, 0}, {16, 8}, {16, 8}},
+        {{0, 0}, {16, 0}},
+        {},
+        {},
+    };
+    auto Inside = [](int W, int H, const TRectList& Rects) {
+        TCorners Out;
+        for (const TRect& r : Rects) {
+            EXPECT_EQ(r.Right - r.Left, 8);
+            EXPECT_EQ(r.Bottom - r.Top, 8);
+            if (r.Left >= 0 && r.Left < W && r.Top >= 0 && r.Top < H) Out.emplace_back(r.Left, r.Top);
+        }
+        std::sort(Out.begin(), Out.end());
+        return Out;
+    };
+    TRectList rects;
+    ASSERT_EQ(DiagonalFrames(5, 2), 9);
+    for (int f = 0; f < 9; ++f) {
+        DiagonalBlocks(40, 8, 5, 2, false, f, rects);
+        EXPECT_EQ(Inside(40, 16, rects), Six[f]) << "six, frame " << f;
+    }
+    ASSERT_EQ(DiagonalFrames(4, 3), 9);
+    for (int f = 0; f < 9; ++f) {
+        DiagonalBlocks(24, 8, 4, 3, true, f, rects);
+        EXPECT_EQ(Inside(24, 16, rects), Eight[f]) << "eight, frame " << f;
+    }
+}
+
+TEST(EffectGeometry, StretchFromCentreColumnMaps) {
+    // W 20, grain 2: G = 9, frames h = 2 .. 4; pairs (source column, target column) in order.
+    const TColumnMap Maps[] = {
+        {{0, 6}, {19, 13}, {3, 7}, {16, 12}, {5, 8}, {14, 11}, {7, 9}, {12, 10}, {10, 10}, {9, 9}},
+        {{0, 4}, {19, 15}, {2, 5}, {17, 14}, {4, 6}, {15, 13}, {5, 7}, {14, 12}, {7, 8}, {12, 11}, {8, 9}, {11, 10}},
+        {{0, 2}, {19, 17}, {2, 3}, {17, 16}, {3, 4}, {16, 15}, {4, 5}, {15, 14}, {5, 6}, {14, 13}, {6, 7},
+         {13, 12}, {7, 8}, {12, 11}, {8, 9}, {11, 10}},
+    };
+    EXPECT_EQ(StretchCentreLastFrame(20, 2), 4);
+    TColumnMap map;
+    for (int h = 2; h <= 4; ++h) {
+        StretchCentreMap(20, 2, h, map);
+        EXPECT_EQ(map, Maps[h - 2]) << h;
     }
 }
 

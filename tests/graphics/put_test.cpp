@@ -5,6 +5,8 @@
 #include "graphics/canvas.h"
 #include "graphics/canvas_helpers.h"
 #include "graphics/pixels.h"
+#include <algorithm>
+#include <utility>
 
 using PutBitmap = GraphicsTest;
 using CanvasHelpers = GraphicsTest;
@@ -34,6 +36,27 @@ TEST_F(PutBitmap, ModesSelectTheBlit) {
         EXPECT_EQ(PixelOf(*D, 2, 2), C.Expected) << C.Mode;
         EXPECT_EQ(PixelOf(*D, 0, 0), (TPix{100, 100, 100})) << C.Mode;
         EXPECT_EQ(Control.Repaints, 1) << C.Mode;
+    }
+}
+
+TEST_F(PutBitmap, ModesMapToTheirRules) {
+    using namespace RuleProbe;
+    const std::pair<int, TRule> Cases[] = {
+        {dmNormal, Copy},  {dmAdd, Add},           {dmMultiply, Multiply}, {dmInvert, Invert}, {dmXor, Xor},
+        {dmAverage, Average}, {dmAlphaFull, Alpha}, {dmAlphaInvert, AlphaInvert}, {8, Copy}, {200, Copy},
+    };
+    for (const auto& [Mode, Rule] : Cases) {
+        // Source column 0 is S, column 1 the key; the alpha plane is 200 throughout.
+        auto Src = Solid(2, 1, S);
+        SetPixel(*Src, 1, 0, Key);
+        Src->AllocAlpha();
+        std::fill(Src->AlphaPlane.begin(), Src->AlphaPlane.end(), 200);
+        auto Dst = Solid(4, 1, D);
+        Dst->PutBitmap(1, 0, *Src, TDrawMode(Mode), nullptr);
+        EXPECT_EQ(PixelOf(*Dst, 1, 0), Rule.FromS) << Mode << " " << Rule.Name;
+        EXPECT_EQ(PixelOf(*Dst, 2, 0), Rule.FromKey) << Mode << " " << Rule.Name;
+        EXPECT_EQ(PixelOf(*Dst, 0, 0), D) << Mode;
+        EXPECT_EQ(PixelOf(*Dst, 3, 0), D) << Mode;
     }
 }
 

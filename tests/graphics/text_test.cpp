@@ -2,6 +2,7 @@
 #include "graphics/graphics_fixture.h"
 #include <climits>
 #include <string>
+#include <tuple>
 #include <vector>
 #include "graphics/pixels.h"
 #include "graphics/text.h"
@@ -105,6 +106,34 @@ TEST_F(BitmapNumber, StripOfDigitsOnly) {
     EXPECT_TRUE(DrawBitmapNumber(*D, *Strip(10, 4), 0, 0, 3, 47, false, false, dmNormal, false, 0, 0, 10, &C));
     EXPECT_EQ(Glyphs(*D, 0, 4, 3), (std::vector<int>{-1, 4, 7}));
     EXPECT_EQ(C.Repaints, 3);
+}
+
+TEST_F(BitmapText, GlyphModesMapToTheirRules) {
+    using namespace RuleProbe;
+    const std::tuple<int, bool, TRule> Cases[] = {
+        {dmNormal, false, Keyed}, {dmAdd, false, Add},         {dmMultiply, false, Multiply},
+        {dmInvert, false, Invert}, {dmXor, false, Xor},        {dmAverage, false, Average},
+        {dmAlphaFull, false, Keyed}, {dmAlphaInvert, false, Keyed}, {dmAlphaFull, true, Alpha},
+        {dmAlphaInvert, true, AlphaInvert}, {dmNormal, true, Keyed}, {8, false, Nothing}, {255, true, Nothing},
+    };
+    for (const auto& [Mode, WithAlpha, Rule] : Cases) {
+        // Glyph "A" (3 wide) holds S, then the key, then S; the rest of the strip is 0.
+        auto S3 = Strip(95, 3);
+        const int32_t A = 3 * ('A' - 32);
+        SetPixel(*S3, A, 0, S);
+        SetPixel(*S3, A + 1, 0, Key);
+        SetPixel(*S3, A + 2, 0, S);
+        if (WithAlpha) {
+            S3->AllocAlpha();
+            std::fill(S3->AlphaPlane.begin(), S3->AlphaPlane.end(), 200);
+        }
+        auto Dst = Solid(5, 1, D);
+        DrawBitmapText(*Dst, *S3, 1, 0, "A", TDrawMode(Mode), 0, 0, nullptr);
+        EXPECT_EQ(PixelOf(*Dst, 1, 0), Rule.FromS) << Mode << " " << Rule.Name;
+        EXPECT_EQ(PixelOf(*Dst, 2, 0), Rule.FromKey) << Mode << " " << Rule.Name;
+        EXPECT_EQ(PixelOf(*Dst, 3, 0), Rule.FromS) << Mode << " " << Rule.Name;
+        EXPECT_EQ(PixelOf(*Dst, 4, 0), D) << Mode;
+    }
 }
 
 TEST_F(BitmapText, ModesThroughAlpha) {

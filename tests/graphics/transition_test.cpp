@@ -13,9 +13,9 @@ protected:
     static constexpr int32_t X = 7, Y = 5;
     static constexpr uint8_t Old = 40;
 
-    // A 65 x 48 source (odd width, half width a multiple of the grain) on an 80 x 60 target.
+    // A 65 x 48 sprite (odd width, half width a multiple of the grain) on an 80 x 60 target.
     std::unique_ptr<TBitmapX> Target = Filled(80, 60, Old);
-    std::unique_ptr<TBitmapX> Source = Pattern(65, 48);
+    std::unique_ptr<TBitmapX> Source = Sprite(65, 48);
 
     int32_t OutsideChanged() {
         int32_t bad = 0;
@@ -25,13 +25,18 @@ protected:
         return bad;
     }
 
-    // Largest difference between an area byte and Expect(source byte).
+    // Largest difference between an area byte and Expect(source byte); Keyed: the area
+    // keeps the old bytes where the source has the colour key.
     template <class F>
-    int MaxError(F Expect) {
+    int MaxError(F Expect, bool Keyed = false) {
         int worst = 0;
         for (int32_t y = 0; y < 48; ++y)
-            for (int32_t i = 0; i < 3 * 65; ++i)
-                worst = std::max(worst, std::abs(Target->Row(Y + y)[3 * X + i] - Expect(Source->Row(y)[i])));
+            for (int32_t i = 0; i < 3 * 65; ++i) {
+                const uint8_t* s = Source->Row(y) + 3 * (i / 3);
+                const bool key = Keyed && s[0] == 255 && s[1] == 0 && s[2] == 255;
+                const int want = key ? Old : Expect(Source->Row(y)[i]);
+                worst = std::max(worst, std::abs(Target->Row(Y + y)[3 * X + i] - want));
+            }
         return worst;
     }
 };
@@ -48,9 +53,13 @@ TEST_F(TransitionTest, EveryValueEndsWithItsFinalImage) {
         EXPECT_EQ(OutsideChanged(), 0) << value;
         EXPECT_GE(control.Count(), 1u) << value;
         switch (value) {
-            case trAdd: EXPECT_EQ(MaxError([](int s) { return std::min(255, s + Old); }), 0); break;
-            case trMultiply: EXPECT_EQ(MaxError([](int s) { return (s * Old) >> 8; }), 0); break;
-            case trInvert: EXPECT_EQ(MaxError([](int s) { return 255 - s; }), 0); break;
+            case trAdd: EXPECT_EQ(MaxError([](int s) { return std::min(255, s + Old); }, true), 0); break;
+            case trMultiply: EXPECT_EQ(MaxError([](int s) { return (s * Old) >> 8; }, true), 0); break;
+            case trInvert: EXPECT_EQ(MaxError([](int s) { return 255 - s; }, true), 0); break;
+            case trSlideFromLeft:
+            case trSlideFromRight:
+            case trSlideFromTop:
+            case trSlideFromBottom: EXPECT_EQ(MaxError(Same, true), 0) << value; break;
             case trHalfBlend: EXPECT_EQ(MaxError([](int s) { return (s >> 1) + (Old >> 1); }), 0); break;
             case trBlendPercent:  // 8 % is fraction table 2
                 EXPECT_EQ(MaxError([](int s) { return s >= Old ? Old + FractionTables[2][s - Old] : Old - FractionTables[2][Old - s]; }), 0);
@@ -72,7 +81,9 @@ TEST_F(TransitionTest, WithoutAControlTheEffectsDrawTheirEndAtOnce) {
         Backend.SetTime(0);
         Target = Filled(80, 60, Old);
         Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(value), 8, 5, nullptr);
-        if (value != trBlendColumns && value != trBlendRows) {
+        if (value >= trSlideFromLeft) {
+            EXPECT_EQ(KeyedMismatches(*Target, X, Y, *Source, Old), 0) << value;
+        } else if (value != trBlendColumns && value != trBlendRows) {
             EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << value;
         }
         EXPECT_EQ(Now(), 0u) << value;
@@ -104,7 +115,11 @@ TEST_F(TransitionTest, PlainPutsAndTimedPuts) {
         TRecordingControl control(Backend);
         Transition(*Target, X, Y, Source->BoundsRect, *Source, TTransition(c.Value), c.Steps, 5,
                    c.WithControl ? &control : nullptr);
-        EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << c.Value;
+        if (c.Value == trSlideFromTop) {
+            EXPECT_EQ(KeyedMismatches(*Target, X, Y, *Source, Old), 0) << c.Value;
+        } else {
+            EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0) << c.Value;
+        }
         EXPECT_EQ(Now(), c.Ticks) << c.Value;
         EXPECT_EQ(control.Count(), c.WithControl ? 1u : 0u) << c.Value;
     }
@@ -234,7 +249,7 @@ TEST_F(TransitionTest, SlidesIgnoreSkips) {
     Transition(*Target, X, Y, Source->BoundsRect, *Source, trSlideFromRight, 8, 5, &control);
     EXPECT_EQ(control.Count(), 9u);  // 65 div 8 frames, then the sprite whole for the last column
     EXPECT_FALSE(Flag(flSkipped));
-    EXPECT_EQ(Mismatches(*Target, X, Y, *Source), 0);
+    EXPECT_EQ(KeyedMismatches(*Target, X, Y, *Source, Old), 0);
 }
 
 TEST_F(TransitionTest, SlidesEndWithTheSpriteOverTheBackground) {
