@@ -127,9 +127,11 @@ struct GameStart : ::testing::Test {
     }
     std::string Errors() const { return FileText(Folder + "/stderr.txt"); }
 
-    // Starts the game with this environment less the names in Drop.
-    void Start(const std::vector<std::string>& Args, const std::vector<std::string>& Drop = {}) {
-        std::vector<std::string> Env{"XDG_RUNTIME_DIR=" + Folder, "SDL_AUDIODRIVER=dummy"};
+    // Starts the game with this environment less the names in Drop, SDL's drivers as Drivers says.
+    void Start(const std::vector<std::string>& Args, const std::vector<std::string>& Drop = {},
+               const std::vector<std::string>& Drivers = {"SDL_AUDIODRIVER=dummy"}) {
+        std::vector<std::string> Env{"XDG_RUNTIME_DIR=" + Folder};
+        Env.insert(Env.end(), Drivers.begin(), Drivers.end());
         for (char** E = environ; *E; ++E) {
             const std::string Entry = *E, Name = Entry.substr(0, Entry.find('='));
             if (Name == "XDG_RUNTIME_DIR" || Name == "SDL_AUDIODRIVER" || Name == "SDL_VIDEODRIVER") continue;
@@ -170,6 +172,21 @@ TEST_F(GameStart, WithNoDisplayItEndsAtOnceWithOneLineAndTakesNoLock) {
     EXPECT_NE(Said.find("DISPLAY"), std::string::npos) << Said;
     EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
     EXPECT_FALSE(fs::exists(Folder + "/VELDRANE_2004_2.lock"));
+}
+
+// On a driver that shows nothing the message goes to stderr alone; ALSA's own
+// complaints about a missing card stay out of it.
+TEST_F(GameStart, UnseenItSaysWhyOnStderrInFewLines) {
+    fs::remove(Folder + "/MIRVO.SAF");
+    Start({}, {}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa"});
+    EXPECT_EQ(Exit(20), 1);
+    const std::string Said = Errors();
+    EXPECT_NE(Said.find("mirvo: ゲームのデータファイルを開けません。\n" + Folder + "/MIRVO.SAF\nがないか、壊れています。\n"),
+              std::string::npos)
+        << Said;
+    EXPECT_EQ(Said.find("ALSA lib"), std::string::npos) << Said;
+    const size_t Silent = Said.find("the game runs silent");
+    EXPECT_EQ(Said.find("the game runs silent", Silent == std::string::npos ? 0 : Silent + 1), std::string::npos);
 }
 
 // A failure at start-up shows its message in a box that a player can read, and the
