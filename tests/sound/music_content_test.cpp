@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include "base/startup.h"
 #include "sound/decoder_fixture.h"
 #include "tools/music/ogg_writer.h"
+#include "platform/core/audio_wave.h"
+#include "tools/content/sounds.h"
 #include "tools/music/tune.h"
 
 namespace {
@@ -54,6 +57,36 @@ TEST_F(MusicContentTest, EveryTrackLoopsInsideItsFile)
         EXPECT_GT(Rms, 1500);
         EXPECT_LT(Rms, 16000);
     }
+}
+
+int32_t Peak(const int16_t* S, size_t Count)
+{
+    int32_t P = 0;
+    for (size_t I = 0; I < Count; ++I)
+        P = std::max(P, std::abs(int32_t(S[I])));
+    return P;
+}
+
+// The mixer adds an effect to the music: the loudest track at the game's full volume plus
+// the loudest effect stays within full scale.
+TEST_F(MusicContentTest, OneEffectOverTheMusicDoesNotClip)
+{
+    int32_t Music = 0, Effect = 0;
+    for (int32_t Track = mtTitle; Track <= mtEnding; ++Track) {
+        auto File = ReadAll(MusicFileName(Track));
+        ASSERT_GT(File.size(), 200u);
+        const auto Pcm = ReferencePcm({File.begin() + 200, File.end()});
+        Music = std::max(Music, Peak(Pcm.data(), Pcm.size()) * 254 / 256);
+    }
+    for (const TSound& S : PlaySounds()) {
+        TWaveImage W;
+        std::string Error;
+        ASSERT_TRUE(ParseWaveImage(S.Wave.data(), S.Wave.size(), W, Error)) << Error;
+        Effect = std::max(Effect, Peak(reinterpret_cast<const int16_t*>(W.Samples), W.SampleBytes / 2));
+    }
+    EXPECT_LE(Music + Effect, 32767) << Music << " + " << Effect;
+    EXPECT_GT(Music, 8192);
+    EXPECT_GT(Effect, 8192);
 }
 
 TEST_F(MusicContentTest, TheBuiltFilesAreWhatTheToolMakesEveryTime)

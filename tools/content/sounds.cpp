@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int Rate = 22050;
+// Peak of every effect: with the music's peak (tools/music) it stays under full scale, so
+// an effect over the music does not clip.
+constexpr double EffectPeak = 0.45;
 
 class TSynth {
 public:
@@ -51,7 +54,7 @@ public:
         double Peak = 1e-9;
         for (double V : S)
             Peak = std::max(Peak, std::fabs(V));
-        double Scale = 0.8 * 32767 / Peak;
+        double Scale = EffectPeak * 32767 / Peak;
         uint32_t Data = uint32_t(S.size() * 2);
         std::vector<uint8_t> W(44 + Data);
         size_t At = 0;
