@@ -60,8 +60,9 @@ bool ClosingKey(const SDL_Event& E) {
     }
 }
 
-// Runs the box until it is answered. Keys go to the box wherever the focus is; input
-// for other windows is dropped, their window events and a quit are handed back after.
+// Runs the box until it is answered. Keys go to the box wherever the focus is; presses
+// for other windows are dropped, while releases, window events and a quit are handed
+// back afterwards, so that no key or button stays down for the windows behind.
 void RunModal(SDL_Window* Window, TMessageFont& Font, const TMessageLayout& L) {
     const uint32_t Id = SDL_GetWindowID(Window);
     std::vector<SDL_Event> Later;
@@ -79,12 +80,15 @@ void RunModal(SDL_Window* Window, TMessageFont& Font, const TMessageLayout& L) {
         };
         switch (E.type) {
         case SDL_KEYDOWN: Done = ClosingKey(E); break;
+        case SDL_KEYUP: Later.push_back(E); break;
         case SDL_MOUSEBUTTONDOWN:
             if (E.button.windowID == Id && E.button.button == SDL_BUTTON_LEFT)
                 Redraw(Inside(L.Button, E.button.x, E.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (E.button.windowID == Id && E.button.button == SDL_BUTTON_LEFT) {
+            if (E.button.windowID != Id) {
+                Later.push_back(E);
+            } else if (E.button.button == SDL_BUTTON_LEFT) {
                 Done = Pressed && Inside(L.Button, E.button.x, E.button.y);
                 Redraw(false);
             }

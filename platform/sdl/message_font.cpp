@@ -105,13 +105,16 @@ void TMessageFont::Draw(TPixels32& Target, int32_t X, int32_t Y, const std::stri
         if (FT_Load_Char(Face, FT_ULong(Code), FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot G = Face->glyph;
         const FT_Bitmap& B = G->bitmap;
-        if (B.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        // Outlines render in grey levels; a font's own bitmaps may come one bit a pixel.
+        const bool Mono = B.pixel_mode == FT_PIXEL_MODE_MONO;
+        if (Mono || B.pixel_mode == FT_PIXEL_MODE_GRAY) {
             for (unsigned Row = 0; Row < B.rows; ++Row) {
                 const int32_t TY = Y - G->bitmap_top + int32_t(Row);
                 if (TY < 0 || TY >= Target.Height) continue;
+                const uint8_t* Line = B.buffer + int64_t(Row) * B.pitch;
                 for (unsigned Col = 0; Col < B.width; ++Col) {
                     const int32_t TX = X + G->bitmap_left + int32_t(Col);
-                    const uint32_t Alpha = B.buffer[int64_t(Row) * B.pitch + Col];
+                    const uint32_t Alpha = Mono ? (Line[Col / 8] >> (7 - Col % 8) & 1) * 255u : Line[Col];
                     if (TX < 0 || TX >= Target.Width || Alpha == 0) continue;
                     uint32_t& P = Target.At(TX, TY);
                     P = uint32_t(Blend(P, Rgb, 16, Alpha)) << 16 | uint32_t(Blend(P, Rgb, 8, Alpha)) << 8 |
