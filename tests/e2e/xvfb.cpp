@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
@@ -22,23 +23,24 @@ pid_t Spawn(const std::vector<std::string>& Args, posix_spawn_file_actions_t* Ac
 }
 }
 
-TXvfb::TXvfb() {
+pid_t StartXServer(std::vector<std::string> Args, std::string& Display, std::string& Error, bool Quiet) {
     int Pipe[2];
     if (pipe(Pipe) != 0) {
         Error = "pipe failed";
-        return;
+        return -1;
     }
+    Args.insert(Args.begin() + 1, {"-displayfd", std::to_string(Pipe[1])});
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    Pid = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                &Actions);
+    if (Quiet) posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    const pid_t Pid = Spawn(Args, &Actions);
     posix_spawn_file_actions_destroy(&Actions);
     close(Pipe[1]);
     if (Pid <= 0) {
-        Error = "cannot start Xvfb";
+        Error = "cannot start " + Args[0];
         close(Pipe[0]);
-        return;
+        return -1;
     }
     std::string Number;
     pollfd P{Pipe[0], POLLIN, 0};
@@ -46,14 +48,16 @@ TXvfb::TXvfb() {
     while (poll(&P, 1, 20000) > 0 && read(Pipe[0], &C, 1) == 1 && C != '\n') Number.push_back(C);
     close(Pipe[0]);
     if (Number.empty()) {
-        Error = "Xvfb reported no display";
-        return;
+        Error = Args[0] + " reported no display";
+        StopXServer(Pid);
+        return -1;
     }
     Display = ":" + Number;
     setenv("DISPLAY", Display.c_str(), 1);
+    return Pid;
 }
 
-TXvfb::~TXvfb() {
+void StopXServer(pid_t Pid) {
     if (Pid <= 0) return;
     kill(Pid, SIGTERM);
     int Status;
@@ -61,6 +65,12 @@ TXvfb::~TXvfb() {
     }
     unsetenv("DISPLAY");
 }
+
+TXvfb::TXvfb() {
+    Pid = StartXServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, Display, Error);
+}
+
+TXvfb::~TXvfb() { StopXServer(Pid); }
 
 int RunProgram(const std::vector<std::string>& Args, rusage* Usage) {
     const pid_t Pid = Spawn(Args, nullptr);

@@ -21,6 +21,13 @@ private:
     pid_t Pid = -1;
 };
 
+// Starts an X server (Args[0] and its arguments, -displayfd added) on a free display and
+// points DISPLAY at it; its process id, or -1 with Error set. Quiet: its error output
+// is dropped (a server that keeps a log file of its own).
+pid_t StartXServer(std::vector<std::string> Args, std::string& Display, std::string& Error, bool Quiet = false);
+// Ends a server that StartXServer started.
+void StopXServer(pid_t Pid);
+
 // Runs a program with an argument list and waits for it; the exit status, or -1.
 int RunProgram(const std::vector<std::string>& Args, rusage* Usage = nullptr);
 

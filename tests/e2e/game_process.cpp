@@ -1,0 +1,80 @@
+#include "tests/e2e/game_process.h"
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include "graphics/bitmap.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+TGameProcess::TGameProcess() {
+    Folder = fs::temp_directory_path() / ("mirvo-e2e-" + std::to_string(getpid()));
+    fs::create_directories(Folder);
+    fs::copy_file(MIRVO_EXE, Folder + "/mirvo", fs::copy_options::overwrite_existing);
+    fs::copy_file(MIRVO_SAF, Folder + "/MIRVO.SAF", fs::copy_options::overwrite_existing);
+    fs::copy_file(DECODER_MODULE, Folder + "/" + fs::path(DECODER_MODULE).filename().string(),
+                  fs::copy_options::overwrite_existing);
+}
+
+TGameProcess::~TGameProcess() {
+    if (Pid > 0 && Exited() == -2) {
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+    }
+    fs::remove_all(Folder);
+}
+
+bool TGameProcess::Start() {
+    setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string Exe = Folder + "/mirvo";
+    char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
+    return posix_spawn(&Pid, Exe.c_str(), nullptr, nullptr, Argv, environ) == 0;
+}
+
+int TGameProcess::Exited() {
+    if (Pid <= 0) return -1;
+    int Status = 0;
+    if (waitpid(Pid, &Status, WNOHANG) == 0) return -2;
+    Pid = -1;
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+int TGameProcess::WaitExit(int32_t Seconds) {
+    int Status = -2;
+    for (int32_t N = 0; N < Seconds * 10 && (Status = Exited()) == -2; ++N)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return Status;
+}
+
+void TGameProcess::Signal(int Sig) {
+    if (Pid > 0) kill(Pid, Sig);
+}
+
+bool WaitForScreen(const std::string& Display, const std::string& File,
+                   const std::function<bool(const TScreenshot&)>& Seen, int32_t Seconds) {
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+    while (std::chrono::steady_clock::now() < Until) {
+        TScreenshot Shot;
+        if (TakeScreenshot(Display, File, Shot) && Seen(Shot)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+uint32_t PictureRgb(TBitmapX& B, int32_t X, int32_t Y) {
+    const uint8_t* P = B.PixelAddress(X, Y);
+    return uint32_t(P[2]) << 16 | uint32_t(P[1]) << 8 | P[0];
+}
+
+// Held for a while: the game reads the keys' state, and a press let go within the same
+// pump would pass unseen.
+bool PressKey(const std::string& Name) {
+    return RunProgram({"xdotool", "keydown", Name, "sleep", "0.1", "keyup", Name}) == 0;
+}

@@ -1,0 +1,85 @@
+#include "tests/e2e/xorg.h"
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include "tests/e2e/xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// No input devices: xdotool's keys and clicks come through the XTEST extension.
+constexpr const char* Config = R"(Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 16384
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+    Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+    Modeline "640x480" 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "1024x768" "640x480"
+    EndSubSection
+EndSection
+Section "ServerLayout"
+    Identifier "layout"
+    Screen "screen"
+EndSection
+)";
+
+std::string FindXorg() {
+    for (const char* Path : {"/usr/lib/xorg/Xorg", "/usr/bin/Xorg"})
+        if (access(Path, X_OK) == 0) return Path;
+    return {};
+}
+
+} // namespace
+
+TXorg::TXorg() {
+    const std::string Xorg = FindXorg();
+    if (Xorg.empty()) {
+        Missing = "no Xorg server installed (xserver-xorg-core)";
+        return;
+    }
+    if (!fs::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so")) {
+        Missing = "no dummy video driver installed (xserver-xorg-video-dummy)";
+        return;
+    }
+    Folder = fs::temp_directory_path() / ("mirvo-xorg-" + std::to_string(getpid()));
+    fs::create_directories(Folder + "/conf.d");
+    std::ofstream(Folder + "/xorg.conf") << Config;
+    Pid = StartXServer({Xorg, "-config", Folder + "/xorg.conf", "-configdir", Folder + "/conf.d", "-logfile",
+                        Folder + "/Xorg.log", "-noreset", "-nolisten", "tcp", "-sharevts", "-novtswitch"},
+                       Display, Error, true);
+    if (Pid <= 0) Error += " (see " + Folder + "/Xorg.log)";
+}
+
+TXorg::~TXorg() {
+    StopXServer(Pid);
+    if (Pid > 0) fs::remove_all(Folder);
+}
+
+std::string CurrentScreenMode(const std::string& Display) {
+    const std::string Text = ProgramOutput({"xrandr", "-display", Display, "--current"});
+    const size_t At = Text.find(" current ");
+    if (At == std::string::npos) return {};
+    const size_t Begin = At + 9, End = Text.find(',', Begin);
+    std::string Mode = Text.substr(Begin, End == std::string::npos ? std::string::npos : End - Begin);
+    std::erase(Mode, ' ');
+    return Mode;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+// A private Xorg with the dummy video driver on a free display, without a window
+// manager: a 1024x768 screen at depth 24 that can be switched to 640x480. DISPLAY
+// points at it while it lives.
+class TXorg {
+public:
+    TXorg();
+    ~TXorg();
+    TXorg(const TXorg&) = delete;
+    TXorg& operator=(const TXorg&) = delete;
+
+    bool Running() const { return Pid > 0; }
+    // Why the server cannot run on this machine (the X server or its dummy driver is
+    // not installed); empty when it can.
+    std::string Missing;
+    std::string Display;
+    std::string Error;
+
+private:
+    pid_t Pid = -1;
+    std::string Folder;
+};
+
+// The screen's current mode through RandR, as "1024x768"; empty when xrandr fails.
+std::string CurrentScreenMode(const std::string& Display);
