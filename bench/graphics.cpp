@@ -64,6 +64,65 @@ void KeyedBlit(benchmark::State& State) {
     RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitKeyed(0, 0, S.BoundsRect, S); });
 }
 
+void AverageBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAverage(0, 0, S.BoundsRect, S); });
+}
+
+void AddBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAdd(0, 0, S.BoundsRect, S); });
+}
+
+void MultiplyBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitMultiply(0, 0, S.BoundsRect, S); });
+}
+
+void XorBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitXor(0, 0, S.BoundsRect, S); });
+}
+
+void InvertBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitInvert(0, 0, S.BoundsRect, S); });
+}
+
+// A quarter-screen picture doubled onto the whole screen.
+void DoubleBlit(benchmark::State& State) {
+    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitDouble(0, 0, {0, 0, W / 2, H / 2}, S); });
+}
+
+// The colour fills work in place on a copy of the scene, so that KeepKey (argument 1)
+// meets its holes; they stay, so every pass sees them.
+template <class Fill>
+void RunFill(benchmark::State& State, Fill F) {
+    Screens();
+    static std::unique_ptr<TBitmapX> Target = Scene();
+    const bool KeepKey = State.range(0) != 0;
+    for (auto _ : State) {
+        F(*Target, KeepKey);
+        benchmark::ClobberMemory();
+    }
+    State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
+}
+
+void Brightness(benchmark::State& State) {
+    RunFill(State, [](TBitmapX& B, bool K) { B.Brightness(B.BoundsRect, 30, K, nullptr); });
+}
+
+void DarkenHalf(benchmark::State& State) {
+    RunFill(State, [](TBitmapX& B, bool K) { B.Brightness(B.BoundsRect, 50, K, nullptr); });
+}
+
+void Lighten(benchmark::State& State) {
+    RunFill(State, [](TBitmapX& B, bool K) { B.Lighten(B.BoundsRect, 3, K, nullptr); });
+}
+
+void TintRect(benchmark::State& State) {
+    RunFill(State, [](TBitmapX& B, bool K) { B.TintRect(B.BoundsRect, 0x3080C0, 40, K, nullptr); });
+}
+
+void FillColour(benchmark::State& State) {
+    RunFill(State, [](TBitmapX& B, bool K) { B.FillRectEx(B.BoundsRect, 0x3080C0, K, nullptr); });
+}
+
 void HalfBlend(benchmark::State& State) {
     RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitHalf(0, 0, S.BoundsRect, S, false); });
 }
@@ -102,6 +161,17 @@ void PackedDecode(benchmark::State& State) {
 
 BENCHMARK(OpaqueBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeyedBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AverageBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AddBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MultiplyBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(XorBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InvertBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DoubleBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Brightness)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DarkenHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Lighten)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TintRect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillColour)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HalfBlend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AlphaBlend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AlphaBlendLowOpacity)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 
 class TCanvas;
 class TSAF;
+enum class TPixelRule : uint8_t;
 
 // How PutBitmap and the bitmap-font text combine a picture with the destination.
 enum TDrawMode : uint8_t {
@@ -151,8 +152,9 @@ private:
     void CopyAlphaFrom(int32_t X, int32_t Y, const TRect& SrcRect, const TBitmapX& Source);
     template <class RowOp>
     void BlitRows(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha, RowOp Op);
-    template <class PixelOp>
-    bool ForEachPixel(TRect Rect, bool KeepKey, TControl* Control, PixelOp Op);
+    void BlitRule(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, TPixelRule Rule);
+    template <class RowOp>
+    bool ForEachRow(TRect Rect, TControl* Control, RowOp Op);
     void BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, int Band, bool CopyAlpha);
 
     int32_t BaseWidth = 0;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "graphics/bitmap.h"
+#include "graphics/pixel_kernels.h"
 
 bool TBitmapX::ClipBlit(int32_t& X, int32_t& Y, TRect& SrcRect, const TBitmapX& Source) const {
     // 64-bit arithmetic so that no position near the limits of int32 overflows.
@@ -102,20 +104,6 @@ auto Bytewise(Rule R) {
     };
 }
 
-
-// Applies Rule to every channel of every source pixel that is not the colour key.
-template <class Rule>
-auto Keyed(Rule R) {
-    return [R](uint8_t* D, const uint8_t* S, int32_t w) {
-        for (int32_t i = 0; i < w; ++i, D += 3, S += 3) {
-            if (IsKeyPixel(S)) continue;
-            D[0] = R(S[0], D[0]);
-            D[1] = R(S[1], D[1]);
-            D[2] = R(S[2], D[2]);
-        }
-    };
-}
-
 }  // namespace
 
 void TBitmapX::BlitHalf(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha) {
@@ -128,53 +116,53 @@ void TBitmapX::BlitQuarter(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& 
 }
 
 void TBitmapX::BlitKeyed(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    // Copies each run of pixels between key pixels as one block.
-    BlitRows(X, Y, SrcRect, Source, false, [](uint8_t* D, const uint8_t* S, int32_t w) {
-        int32_t i = 0;
-        while (i < w) {
-            while (i < w && IsKeyPixel(S + 3 * i)) ++i;
-            int32_t j = i;
-            while (j < w && !IsKeyPixel(S + 3 * j)) ++j;
-            std::memmove(D + 3 * i, S + 3 * i, size_t(j - i) * 3);
-            i = j;
-        }
-    });
+    BlitRule(X, Y, SrcRect, Source, TPixelRule::Copy);
 }
 
 void TBitmapX::BlitAverage(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    BlitRows(X, Y, SrcRect, Source, false,
-             Keyed([](uint8_t s, uint8_t d) { return uint8_t((s >> 1) + (d >> 1)); }));
+    BlitRule(X, Y, SrcRect, Source, TPixelRule::Average);
 }
 
 void TBitmapX::BlitAdd(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    BlitRows(X, Y, SrcRect, Source, false,
-             Keyed([](uint8_t s, uint8_t d) { return uint8_t(std::min(s + d, 255)); }));
+    BlitRule(X, Y, SrcRect, Source, TPixelRule::Add);
 }
 
 void TBitmapX::BlitXor(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    BlitRows(X, Y, SrcRect, Source, false, Keyed([](uint8_t s, uint8_t d) { return uint8_t(d ^ s); }));
+    BlitRule(X, Y, SrcRect, Source, TPixelRule::Xor);
 }
 
 void TBitmapX::BlitMultiply(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    BlitRows(X, Y, SrcRect, Source, false, Keyed([](uint8_t s, uint8_t d) { return uint8_t((s * d) >> 8); }));
+    BlitRule(X, Y, SrcRect, Source, TPixelRule::Multiply);
 }
 
 void TBitmapX::BlitInvert(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
-    BlitRows(X, Y, SrcRect, Source, false, Keyed([](uint8_t s, uint8_t) { return uint8_t(255 - s); }));
+    BlitRule(X, Y, SrcRect, Source, TPixelRule::Invert);
+}
+
+void TBitmapX::BlitRule(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, TPixelRule Rule) {
+    std::vector<uint8_t> copy;
+    BlitRows(X, Y, SrcRect, Source, false, [&](uint8_t* D, const uint8_t* S, int32_t w) {
+        // A source run that overlaps its destination elsewhere in the row is read whole first.
+        if (S != D && S < D + 3 * w && D < S + 3 * w) {
+            copy.assign(S, S + 3 * w);
+            S = copy.data();
+        }
+        RuleRow(Rule, D, S, w, true);
+    });
 }
 
 void TBitmapX::BlitDouble(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
     if (!ClipBlitDouble(X, Y, SrcRect, Source)) return;
+    // Each source row is doubled once and put keyed on its two destination rows, the part
+    // of the doubled row that lies within the picture (X may be -1).
+    const int32_t n = SrcRect.Right - SrcRect.Left;
+    const int32_t from = std::max(0, -X), to = std::min(2 * n, PixWidth - X);
+    if (to <= from) return;
+    std::vector<uint8_t> wide(size_t(6) * n);
     for (int32_t j = SrcRect.Top; j < SrcRect.Bottom; ++j) {
-        const uint8_t* S = Source.Rows[j] + 3 * SrcRect.Left;
-        for (int32_t i = SrcRect.Left; i < SrcRect.Right; ++i, S += 3) {
-            if (IsKeyPixel(S)) continue;
-            const int32_t bx = X + 2 * (i - SrcRect.Left), by = Y + 2 * (j - SrcRect.Top);
-            for (int32_t dy = by; dy < by + 2; ++dy) {
-                if (dy < 0 || dy >= PixHeight) continue;
-                for (int32_t dx = bx; dx < bx + 2; ++dx)
-                    if (dx >= 0 && dx < PixWidth) std::memcpy(Rows[dy] + 3 * dx, S, 3);
-            }
-        }
+        DoubleRow(wide.data(), Source.Rows[j] + 3 * SrcRect.Left, n);
+        const int32_t by = Y + 2 * (j - SrcRect.Top);
+        for (int32_t dy = std::max(by, 0); dy < std::min(by + 2, PixHeight); ++dy)
+            RuleRow(TPixelRule::Copy, Rows[dy] + 3 * (X + from), wide.data() + 3 * from, to - from, true);
     }
 }

@@ -4,6 +4,7 @@
 #include "base/effect_skip.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
+#include "graphics/pixel_kernels.h"
 #include "graphics/region.h"
 
 namespace {
@@ -14,14 +15,11 @@ void Repaint(TControl* Control) {
 
 }  // namespace
 
-template <class PixelOp>
-bool TBitmapX::ForEachPixel(TRect Rect, bool KeepKey, TControl* Control, PixelOp Op) {
+// Op(row, pixels) on each row of Rect within the picture.
+template <class RowOp>
+bool TBitmapX::ForEachRow(TRect Rect, TControl* Control, RowOp Op) {
     if (!Empty() && ClipRectTo(Rect, TRect{0, 0, PixWidth, PixHeight})) {
-        for (int32_t y = Rect.Top; y < Rect.Bottom; ++y) {
-            uint8_t* P = Rows[y] + 3 * Rect.Left;
-            for (int32_t x = Rect.Left; x < Rect.Right; ++x, P += 3)
-                if (!KeepKey || !IsKeyPixel(P)) Op(P);
-        }
+        for (int32_t y = Rect.Top; y < Rect.Bottom; ++y) Op(Rows[y] + 3 * Rect.Left, Rect.Right - Rect.Left);
         Repaint(Control);
     }
     return EndEffectSkip();
@@ -33,20 +31,11 @@ bool TBitmapX::FillRect(const TRect& Rect, TColor Colour, TControl* Control) {
 
 bool TBitmapX::FillRectEx(TRect Rect, TColor Colour, bool KeepKey, TControl* Control) {
     const uint8_t B = ColorBlue(Colour), G = ColorGreen(Colour), R = ColorRed(Colour);
-    if (!KeepKey && (B == G && G == R) && (B == 0 || B == 0xFF)) {
+    if (!KeepKey && (B == G && G == R) && (B == 0 || B == 0xFF))
         // Black and white fill whole row runs.
-        if (!Empty() && ClipRectTo(Rect, TRect{0, 0, PixWidth, PixHeight})) {
-            for (int32_t y = Rect.Top; y < Rect.Bottom; ++y)
-                std::memset(Rows[y] + 3 * Rect.Left, B, size_t(Rect.Right - Rect.Left) * 3);
-            Repaint(Control);
-        }
-        return EndEffectSkip();
-    }
-    return ForEachPixel(Rect, KeepKey, Control, [=](uint8_t* P) {
-        P[0] = B;
-        P[1] = G;
-        P[2] = R;
-    });
+        return ForEachRow(Rect, Control, [B](uint8_t* P, int32_t n) { std::memset(P, B, size_t(n) * 3); });
+    const uint8_t Add[3] = {B, G, R};
+    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, 0, Add, KeepKey); });
 }
 
 void TBitmapX::Brightness(TRect Rect, int32_t Percent, bool KeepKey, TControl* Control) {
@@ -57,32 +46,27 @@ void TBitmapX::Brightness(TRect Rect, int32_t Percent, bool KeepKey, TControl* C
     } else if (Percent >= 46 && Percent <= 54) {
         DarkenHalf(Rect, KeepKey, Control);
     } else {
-        const int f = std::max(Percent, 0) * 64 / 100;
-        ForEachPixel(Rect, KeepKey, Control, [f](uint8_t* P) {
-            for (int c = 0; c < 3; ++c) P[c] = uint8_t((P[c] * f) >> 6);
-        });
+        // (v * f) shr 6 is (v * 4f) shr 8.
+        const uint8_t f = uint8_t(std::max(Percent, 0) * 64 / 100), None[3] = {};
+        ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, uint8_t(4 * f), None, KeepKey); });
     }
 }
 
 bool TBitmapX::DarkenHalf(TRect Rect, bool KeepKey, TControl* Control) {
-    return ForEachPixel(Rect, KeepKey, Control, [](uint8_t* P) {
-        for (int c = 0; c < 3; ++c) P[c] >>= 1;
-    });
+    // v shr 1 is (v * 128) shr 8.
+    const uint8_t None[3] = {};
+    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, 128, None, KeepKey); });
 }
 
 bool TBitmapX::Lighten(TRect Rect, uint8_t Amount, bool KeepKey, TControl* Control) {
-    return ForEachPixel(Rect, KeepKey, Control, [Amount](uint8_t* P) {
-        for (int c = 0; c < 3; ++c) P[c] = uint8_t(std::min(P[c] + Amount, 255));
-    });
+    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { LightenRow(P, n, Amount, KeepKey); });
 }
 
 bool TBitmapX::TintRect(TRect Rect, TColor Colour, uint8_t Amount, bool KeepKey, TControl* Control) {
-    const int Add[3] = {(Amount * ColorBlue(Colour)) >> 8, (Amount * ColorGreen(Colour)) >> 8,
-                        (Amount * ColorRed(Colour)) >> 8};
-    const int Keep = 255 - Amount;
-    return ForEachPixel(Rect, KeepKey, Control, [&](uint8_t* P) {
-        for (int c = 0; c < 3; ++c) P[c] = uint8_t(((P[c] * Keep) >> 8) + Add[c]);
-    });
+    const uint8_t Add[3] = {uint8_t((Amount * ColorBlue(Colour)) >> 8), uint8_t((Amount * ColorGreen(Colour)) >> 8),
+                            uint8_t((Amount * ColorRed(Colour)) >> 8)};
+    const uint8_t Keep = uint8_t(255 - Amount);
+    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, Keep, Add, KeepKey); });
 }
 
 void TBitmapX::DrawShadow(const TRect& Rect, int32_t Offset, int32_t Percent, TControl* Control) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+// Row loops of the blits and the colour fills over Pixels 24-bit pixels. Each runs sixteen
+// pixels at a time and gives the same bytes as its rule applied to one byte at a time.
+
+// How a blit combines a source byte s with the destination byte d.
+enum class TPixelRule : uint8_t {
+    Copy,      // s
+    Average,   // (s shr 1) + (d shr 1)
+    Add,       // min(s + d, 255)
+    Multiply,  // (s * d) shr 8
+    Xor,       // d xor s
+    Invert,    // 255 - s
+};
+
+// D := Rule(S, D) for every pixel; where Keyed, pixels whose source is the colour key
+// leave D as it was. D and S may be the same row, not overlapping rows.
+void RuleRow(TPixelRule Rule, uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed);
+
+// Channel c (0 blue, 1 green, 2 red) of each pixel of P becomes ((v * Mul) shr 8) + Add[c];
+// where KeepKey, key pixels stay.
+void ScaleRow(uint8_t* P, int32_t Pixels, uint8_t Mul, const uint8_t Add[3], bool KeepKey);
+
+// Each byte of P becomes min(v + Amount, 255); where KeepKey, key pixels stay.
+void LightenRow(uint8_t* P, int32_t Pixels, uint8_t Amount, bool KeepKey);
+
+// Each pixel of S becomes two pixels of D (2 * Pixels of them).
+void DoubleRow(uint8_t* D, const uint8_t* S, int32_t Pixels);
