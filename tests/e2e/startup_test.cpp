@@ -204,6 +204,8 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
     const TCase Cases[] = {
         {"missing archive", [](const std::string& F) { fs::remove(F + "/MIRVO.SAF"); }, {}, "", Folder0 + "/MIRVO.SAF",
          false},
+        {"archive cut short", [](const std::string& F) { fs::resize_file(F + "/MIRVO.SAF", 100); }, {}, "MIRVO.SAF",
+         "データファイル(MIRVO.SAF)が壊れています。", true},
         {"broken save file",
          [](const std::string& F) { std::ofstream(F + "/HIST.DAT", std::ios::binary) << std::string(500, 'x'); },
          {}, "HIST.DAT", "HIST.DAT", true},
