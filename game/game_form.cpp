@@ -45,9 +45,8 @@ TGame::TGame() {
 }
 
 TGame::~TGame() {
+    UnbindEvents();
     FormDestroy();
-    Application().OnActivate = nullptr;
-    Application().OnDeactivate = nullptr;
     AnimCtrl.reset();
     Canvas.reset();
     Form.reset();
@@ -69,6 +68,23 @@ void TGame::BindEvents() {
     W.OnClose = [] { throw EProgramEnd{}; };
     Application().OnActivate = [this] { FormActivate(); };
     Application().OnDeactivate = [this] { FormDeactivate(); };
+}
+
+// The teardown pumps (the sound fades out): what comes meanwhile, such as the second
+// close request of a window manager or a key still held, no longer reaches the form.
+void TGame::UnbindEvents() {
+    TWindow& W = *Form;
+    W.OnKeyDown = nullptr;
+    W.OnKeyUp = nullptr;
+    W.OnSysKeyDown = nullptr;
+    W.OnMouseDown = nullptr;
+    W.OnMouseUp = nullptr;
+    W.OnMouseMove = nullptr;
+    W.OnClick = nullptr;
+    W.OnMessage = nullptr;
+    W.OnClose = [] {};
+    Application().OnActivate = nullptr;
+    Application().OnDeactivate = nullptr;
 }
 
 void TGame::FormCreate() {

@@ -88,6 +88,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void BindEvents();
+    void UnbindEvents();
     void DispatchMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam);
     bool PlayStep(uint8_t Step);
     void PlayerStep(bool& Done);

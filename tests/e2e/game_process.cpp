@@ -20,6 +20,9 @@ TGameProcess::TGameProcess() {
     fs::copy_file(MIRVO_SAF, Folder + "/MIRVO.SAF", fs::copy_options::overwrite_existing);
     fs::copy_file(DECODER_MODULE, Folder + "/" + fs::path(DECODER_MODULE).filename().string(),
                   fs::copy_options::overwrite_existing);
+    for (const fs::directory_entry& Music : fs::directory_iterator(fs::path(MIRVO_EXE).parent_path()))
+        if (Music.path().extension() == ".ogg")
+            fs::copy_file(Music.path(), fs::path(Folder) / Music.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 TGameProcess::~TGameProcess() {

@@ -7,8 +7,8 @@
 
 class TBitmapX;
 
-// The real game copied with its archive and decoder module into a folder of its own
-// and run there, with the dummy audio driver; killed and cleared away at the end.
+// The real game copied with its archive, decoder module and music into a folder of its
+// own and run there, with the dummy audio driver; killed and cleared away at the end.
 class TGameProcess {
 public:
     TGameProcess();

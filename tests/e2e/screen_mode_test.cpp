@@ -1,9 +1,10 @@
-// The real game on an X server that has a 640x480 mode, without a window manager:
-// Alt+Enter and the title's screen item switch the display, the window covers the
-// switched screen, and leaving the game puts the desktop's mode back.
+// The real game on an X server that has a 640x480 mode, with and without a window
+// manager: Alt+Enter and the title's screen item switch the display, the window
+// covers the switched screen, and leaving the game puts the desktop's mode back.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,15 +18,31 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Pixels that differ between the 640x480 areas at A of Shot and at B of Other.
+size_t Mismatches(const TScreenshot& Shot, TPoint A, const TScreenshot& Other, TPoint B) {
+    if (Shot.Width < A.X + 640 || Shot.Height < A.Y + 480 || Other.Width < B.X + 640 || Other.Height < B.Y + 480)
+        return 640 * 480;
+    size_t Bad = 0;
+    for (int32_t Y = 0; Y < 480; ++Y)
+        for (int32_t X = 0; X < 640; ++X)
+            if (Shot.At(A.X + X, A.Y + Y) != Other.At(B.X + X, B.Y + Y)) ++Bad;
+    return Bad;
+}
+
+constexpr TPoint Centred{192, 144}, Origin{0, 0};
+
 struct ScreenModeOnXorg : ::testing::Test {
     TXorg Server;
     TGameProcess Game;
+    std::unique_ptr<TOpenbox> Wm;
     std::string Window;
 
     void SetUp() override {
         if (!Server.Missing.empty()) GTEST_SKIP() << Server.Missing;
         ASSERT_TRUE(Server.Running()) << Server.Error;
         ASSERT_EQ(CurrentScreenMode(Server.Display), "1024x768");
+    }
+    void StartGame() {
         // The pointer away from the menu on both screens; with no window manager the
         // keys go to the window under it.
         ASSERT_EQ(RunProgram({"xdotool", "mousemove", "600", "450"}), 0);
@@ -36,6 +53,46 @@ struct ScreenModeOnXorg : ::testing::Test {
         }
         ASSERT_FALSE(Window.empty()) << "the game opened no window";
         Window.erase(Window.find('\n'));
+    }
+    // Past the splash to the title, centred on the desktop; the screen as it shows it.
+    TScreenshot ReachTitle() {
+        TSAF Archive(MIRVO_SAF);
+        auto Title = TBitmapX::CreateFromArchive(&Archive, "MVTEST");
+        EXPECT_FALSE(Title->Empty());
+        const TPoint Probes[] = {{300, 100}, {500, 300}, {250, 420}, {620, 20}};
+        auto ShowsTitle = [&](const TScreenshot& S) {
+            if (S.Width != 1024 || Title->Empty()) return false;
+            for (TPoint P : Probes)
+                if (S.At(Centred.X + P.X, Centred.Y + P.Y) != PictureRgb(*Title, P.X, P.Y)) return false;
+            return true;
+        };
+        for (int N = 0; N < 3; ++N) {
+            std::this_thread::sleep_for(700ms);
+            EXPECT_TRUE(PressKey("space"));
+        }
+        EXPECT_TRUE(WaitFor(ShowsTitle, 30)) << "no title";
+        EXPECT_EQ(WindowPosition(), Centred);
+        return Shot();
+    }
+    // Switched: the screen is 640x480 and the window covers it, showing what it showed
+    // on the desktop.
+    void ExpectSwitched(const TScreenshot& Desktop) {
+        ASSERT_TRUE(WaitForMode("640x480"));
+        EXPECT_EQ(WindowPositionBecomes(Origin), Origin);
+        EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 640 && Mismatches(S, Origin, Desktop, Centred) == 0; }, 5))
+            << "the switched screen does not show the title as the window showed it";
+    }
+    // Back on the desktop, the window centred and showing the title as before.
+    void ExpectDesktop(const TScreenshot& Desktop) {
+        ASSERT_TRUE(WaitForMode("1024x768"));
+        EXPECT_EQ(WindowPositionBecomes(Centred), Centred);
+        EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 1024 && Mismatches(S, Centred, Desktop, Centred) == 0; }, 5))
+            << "the centre of the desktop does not show the title";
+    }
+    // The game ends as it should, and the display is back in the desktop's mode.
+    void ExpectEndedOnTheDesktop() {
+        EXPECT_EQ(Game.WaitExit(10), 0);
+        EXPECT_EQ(CurrentScreenMode(Server.Display), "1024x768");
     }
     TScreenshot Shot() {
         TScreenshot S;
@@ -66,43 +123,11 @@ struct ScreenModeOnXorg : ::testing::Test {
     }
 };
 
-// Pixels that differ between the 640x480 areas at A of Shot and at B of Other.
-size_t Mismatches(const TScreenshot& Shot, TPoint A, const TScreenshot& Other, TPoint B) {
-    if (Shot.Width < A.X + 640 || Shot.Height < A.Y + 480 || Other.Width < B.X + 640 || Other.Height < B.Y + 480)
-        return 640 * 480;
-    size_t Bad = 0;
-    for (int32_t Y = 0; Y < 480; ++Y)
-        for (int32_t X = 0; X < 640; ++X)
-            if (Shot.At(A.X + X, A.Y + Y) != Other.At(B.X + X, B.Y + Y)) ++Bad;
-    return Bad;
-}
-
-TEST_F(ScreenModeOnXorg, AltEnterAndTheScreenItemSwitchAndLeavingRestoresTheDesktop) {
-    TSAF Archive(MIRVO_SAF);
-    auto Title = TBitmapX::CreateFromArchive(&Archive, "MVTEST");
-    ASSERT_FALSE(Title->Empty());
-    const TPoint Probes[] = {{300, 100}, {500, 300}, {250, 420}, {620, 20}};
-    auto ShowsTitleAt = [&](int32_t Left, int32_t Top, const TScreenshot& S) {
-        if (S.Width < Left + 640 || S.Height < Top + 480) return false;
-        for (TPoint P : Probes)
-            if (S.At(Left + P.X, Top + P.Y) != PictureRgb(*Title, P.X, P.Y)) return false;
-        return true;
-    };
-    for (int N = 0; N < 3; ++N) {
-        std::this_thread::sleep_for(700ms);
-        ASSERT_TRUE(PressKey("space"));
-    }
-    ASSERT_TRUE(WaitFor([&](const TScreenshot& S) { return ShowsTitleAt(192, 144, S); }, 30)) << "no title";
-    EXPECT_EQ(WindowPosition(), (TPoint{192, 144}));
-    const TScreenshot Desktop = Shot();
-
-    // Alt+Enter: the screen is 640x480 and the window covers it.
+TEST_F(ScreenModeOnXorg, WithoutAWindowManager) {
+    StartGame();
+    const TScreenshot Desktop = ReachTitle();
     ASSERT_TRUE(PressKey("alt+Return"));
-    ASSERT_TRUE(WaitForMode("640x480"));
-    EXPECT_EQ(WindowPositionBecomes({0, 0}), (TPoint{0, 0}));
-    const TPoint Centred{192, 144}, Origin{0, 0};
-    EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 640 && Mismatches(S, Origin, Desktop, Centred) == 0; }, 5))
-        << "the switched screen does not show the title as the window showed it";
+    ExpectSwitched(Desktop);
 
     // New frames show there too: the keyboard walks the menu down to the screen item.
     for (int32_t Item = 0; Item < 4; ++Item) {
@@ -110,30 +135,43 @@ TEST_F(ScreenModeOnXorg, AltEnterAndTheScreenItemSwitchAndLeavingRestoresTheDesk
         EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 640 && S.At(61, 31 + 50 * Item) == 0xE0FF53; }, 5))
             << "no highlight on item " << Item;
     }
-    // The screen item switches back: the window is centred on the desktop again, and
-    // shows the title as it was before, the highlight gone with the chosen item.
+    // The screen item switches back; its highlight goes with the choice.
     ASSERT_TRUE(PressKey("Return"));
-    ASSERT_TRUE(WaitForMode("1024x768"));
-    EXPECT_EQ(WindowPositionBecomes({192, 144}), (TPoint{192, 144}));
-    EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 1024 && Mismatches(S, Centred, Desktop, Centred) == 0; }, 5))
-        << "the centre of the desktop does not show the title";
+    ExpectDesktop(Desktop);
 
-    // Alt+F4 while switched ends the game and leaves the desktop's mode.
     ASSERT_TRUE(PressKey("alt+Return"));
     ASSERT_TRUE(WaitForMode("640x480"));
     ASSERT_TRUE(PressKey("alt+F4"));
-    EXPECT_EQ(Game.WaitExit(10), 0);
-    EXPECT_EQ(CurrentScreenMode(Server.Display), "1024x768");
+    ExpectEndedOnTheDesktop();
+}
+
+// Openbox makes the window full screen itself, and its Alt+F4 is a close request
+// (two of them, as SDL reports it) that reaches the game while it tears down.
+TEST_F(ScreenModeOnXorg, WithAWindowManager) {
+    Wm = std::make_unique<TOpenbox>(Game.Folder);
+    if (!Wm->Missing.empty()) GTEST_SKIP() << Wm->Missing;
+    ASSERT_TRUE(Wm->Running()) << Wm->Error;
+    StartGame();
+    const TScreenshot Desktop = ReachTitle();
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectSwitched(Desktop);
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectDesktop(Desktop);
+
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ASSERT_TRUE(WaitForMode("640x480"));
+    ASSERT_TRUE(PressKey("alt+F4"));
+    ExpectEndedOnTheDesktop();
 }
 
 // A request to end (the session's SIGTERM) while switched also restores the desktop.
 TEST_F(ScreenModeOnXorg, SigtermWhileSwitchedRestoresTheDesktop) {
+    StartGame();
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(PressKey("alt+Return"));
     ASSERT_TRUE(WaitForMode("640x480"));
     Game.Signal(SIGTERM);
-    EXPECT_EQ(Game.WaitExit(10), 0);
-    EXPECT_EQ(CurrentScreenMode(Server.Display), "1024x768");
+    ExpectEndedOnTheDesktop();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/e2e/xorg.h"
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include "tests/e2e/xvfb.h"
 
@@ -73,6 +75,23 @@ TXorg::~TXorg() {
     StopXServer(Pid);
     if (Pid > 0) fs::remove_all(Folder);
 }
+
+TOpenbox::TOpenbox(const std::string& Folder) {
+    if (access("/usr/bin/openbox", X_OK) != 0) {
+        Missing = "no openbox installed";
+        return;
+    }
+    const std::string Mark = Folder + "/openbox-started";
+    Pid = StartProgram({"/usr/bin/openbox", "--sm-disable", "--startup", "touch " + Mark});
+    for (int N = 0; N < 100 && Pid > 0 && !fs::exists(Mark); ++N) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Pid <= 0 || !fs::exists(Mark)) {
+        Error = "openbox did not start";
+        StopProgram(Pid);
+        Pid = -1;
+    }
+}
+
+TOpenbox::~TOpenbox() { StopProgram(Pid); }
 
 std::string CurrentScreenMode(const std::string& Display) {
     const std::string Text = ProgramOutput({"xrandr", "-display", Display, "--current"});

@@ -24,5 +24,24 @@ private:
     std::string Folder;
 };
 
+// Openbox on DISPLAY while it lives, with its own settings as Debian installs them
+// (Alt+F4 asks the active window to close).
+class TOpenbox {
+public:
+    // Folder: where it leaves the mark that it has started.
+    explicit TOpenbox(const std::string& Folder);
+    ~TOpenbox();
+    TOpenbox(const TOpenbox&) = delete;
+    TOpenbox& operator=(const TOpenbox&) = delete;
+
+    bool Running() const { return Pid > 0; }
+    // Why it cannot run here (not installed); empty when it can.
+    std::string Missing;
+    std::string Error;
+
+private:
+    pid_t Pid = -1;
+};
+
 // The screen's current mode through RandR, as "1024x768"; empty when xrandr fails.
 std::string CurrentScreenMode(const std::string& Display);

@@ -59,11 +59,18 @@ pid_t StartXServer(std::vector<std::string> Args, std::string& Display, std::str
 
 void StopXServer(pid_t Pid) {
     if (Pid <= 0) return;
+    StopProgram(Pid);
+    unsetenv("DISPLAY");
+}
+
+pid_t StartProgram(const std::vector<std::string>& Args) { return Spawn(Args, nullptr); }
+
+void StopProgram(pid_t Pid) {
+    if (Pid <= 0) return;
     kill(Pid, SIGTERM);
     int Status;
     while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
     }
-    unsetenv("DISPLAY");
 }
 
 TXvfb::TXvfb() {

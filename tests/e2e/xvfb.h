@@ -28,6 +28,11 @@ pid_t StartXServer(std::vector<std::string> Args, std::string& Display, std::str
 // Ends a server that StartXServer started.
 void StopXServer(pid_t Pid);
 
+// Starts a program with an argument list; its process id, or -1.
+pid_t StartProgram(const std::vector<std::string>& Args);
+// Ends a program that StartProgram started and waits for it.
+void StopProgram(pid_t Pid);
+
 // Runs a program with an argument list and waits for it; the exit status, or -1.
 int RunProgram(const std::vector<std::string>& Args, rusage* Usage = nullptr);
 
