@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -205,6 +206,43 @@ TEST(EffectGeometry, StretchFromCentreColumnMaps) {
         StretchCentreMap(20, 2, h, map);
         EXPECT_EQ(map, Maps[h - 2]) << h;
     }
+}
+
+TEST(EffectGeometry, HugeGrainsStayWithin32Bits) {
+    // Frames and rectangles far past the picture: counts stop at INT32_MAX, rectangles keep
+    // Left <= Right and Top <= Bottom, lines off the picture are left out.
+    const int32_t Big = INT32_MAX, W = 40, H = 30;
+    for (TSweep kind : {TSweep::Right, TSweep::Left, TSweep::Down, TSweep::Up, TSweep::RowsOut, TSweep::ColumnsIn,
+                        TSweep::RowsIn})
+        EXPECT_EQ(SweepFrames(kind, Big, W, H), INT32_MAX);
+    TRectList rects;
+    SweepLines(TSweep::Down, 1 << 20, W, H, 5000, rects);
+    EXPECT_TRUE(rects.empty());
+    SweepLines(TSweep::RowsOut, 1 << 20, W, H, 5000, rects);
+    EXPECT_TRUE(rects.empty());
+    SpacedLines(true, Big, W, H, Big - 1, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].Left, Big - 1);
+    EXPECT_EQ(CeilDiv(W, Big), 1);
+    EXPECT_EQ(CeilDiv(Big, 1), Big);
+    auto Ordered = [&] {
+        for (const TRect& r : rects) {
+            EXPECT_LE(r.Left, r.Right);
+            EXPECT_LE(r.Top, r.Bottom);
+        }
+    };
+    FromCentreStrips(W, H, Big, 0, rects);
+    Ordered();
+    EXPECT_EQ(rects[0], (TRect{20, 0, INT32_MAX, H}));
+    InterleaveBands(H, Big, 0, W, rects);
+    Ordered();
+    EXPECT_EQ(TwoPassBand(H, Big, 1), Big);
+    EXPECT_EQ(DiagonalFrames(Big, Big), INT32_MAX);
+    for (int f = 0; f < DiagonalFrames(1, 1); ++f) {
+        DiagonalBlocks(W, Big, 1, 1, true, f, rects);
+        Ordered();
+    }
+    EXPECT_EQ(BlockAt(PlusOneGrid(W, H, Big, INT32_MAX), 0), (TRect{0, 0, Big, Big}));
 }
 
 TEST(EffectGeometry, BlockGridsGrowUnderTheLimit) {
