@@ -189,7 +189,9 @@ void TGame::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) { Form->
 
 // The menus' own messages are left to the default handling: nothing.
 void TGame::DispatchMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
-    if (Msg == WM_TITLEMENU)
+    if (Msg == WM_DISPLAYCHANGE)
+        FormResize();
+    else if (Msg == WM_TITLEMENU)
         WMTitleMenu();
     else if (Msg == WM_STARTSTAGE)
         WMStartStage(WParam, LParam);

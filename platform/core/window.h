@@ -6,6 +6,9 @@
 #include "platform/core/front_buffer.h"
 #include "platform/core/input_event.h"
 
+// Posted to every window when the screen's size changes (a new display mode).
+constexpr uint32_t WM_DISPLAYCHANGE = 0x7E;
+
 // Cursor numbers beside the application's own table (1, 2, ...).
 enum : int32_t { crDefault = 0, crArrow = -2, crHourGlass = -11, crHandPoint = -21 };
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/message_box_sdl.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_window.h"
 
 namespace {
 
@@ -94,7 +95,10 @@ std::unique_ptr<TWindow> TSdlPlatform::CreateWindow(const std::string& Caption, 
     return std::make_unique<TSdlWindow>(this, Caption, ClientWidth, ClientHeight);
 }
 
+// SDL knows of the modes it set itself; the X server also of those set by others.
 TPoint TSdlPlatform::ScreenSize() {
+    TPoint Size;
+    if (Display.Window() && X11ScreenSize(Display.Window(), Size.X, Size.Y)) return Size;
     SDL_DisplayMode Mode{};
     if (SDL_GetCurrentDisplayMode(0, &Mode) != 0) return {0, 0};
     return {Mode.w, Mode.h};
@@ -115,7 +119,13 @@ void TSdlPlatform::ShowMessageBox(const std::string& Title, const std::string& T
 }
 
 void TSdlPlatform::WindowOpened(TSdlWindow* W) {
-    if (Windows.empty()) Display.SetWindow(W->Handle());
+    if (Windows.empty()) {
+        Display.SetWindow(W->Handle());
+        if (WatchX11ScreenSize(W->Handle())) {
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            LastScreen = ScreenSize();
+        }
+    }
     Windows[W->Id()] = W;
 }
 
@@ -232,6 +242,13 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
         Application().QueueInput(It->second, Ev);
         return;
     }
+    case SDL_SYSWMEVENT:
+        // A new screen size, by the game or by anyone else: every window hears of it.
+        if (IsX11ScreenSizeChange(E) && ScreenSize() != LastScreen) {
+            LastScreen = ScreenSize();
+            for (auto& [Id, W] : Windows) W->PostMessage(WM_DISPLAYCHANGE);
+        }
+        return;
     case SDL_QUIT:
         Ev.Kind = TInputEvent::ieClose;
         if (Windows.empty())

@@ -46,4 +46,5 @@ private:
     TShiftState Buttons = 0;
     TSdlWindow* Dragged = nullptr;
     SDL_Point DragGrab{0, 0};  // client position of the mouse when the drag began
+    TPoint LastScreen{0, 0};   // the screen size the windows were last told of
 };

@@ -1,11 +1,47 @@
 #include "platform/sdl/x11_window.h"
 #include <SDL_syswm.h>
 
+namespace {
+
+bool X11Info(SDL_Window* Window, SDL_SysWMinfo& Info) {
+    SDL_VERSION(&Info.version);
+    return SDL_GetWindowWMInfo(Window, &Info) && Info.subsystem == SDL_SYSWM_X11;
+}
+
+} // namespace
+
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top) {
     SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (!SDL_GetWindowWMInfo(Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return false;
+    if (!X11Info(Window, Info)) return false;
     XMoveWindow(Info.info.x11.display, Info.info.x11.window, Left, Top);
     XFlush(Info.info.x11.display);
     return true;
+}
+
+bool X11ScreenSize(SDL_Window* Window, int32_t& Width, int32_t& Height) {
+    SDL_SysWMinfo Info;
+    if (!X11Info(Window, Info)) return false;
+    XWindowAttributes Root;
+    if (!XGetWindowAttributes(Info.info.x11.display, DefaultRootWindow(Info.info.x11.display), &Root)) return false;
+    Width = Root.width;
+    Height = Root.height;
+    return true;
+}
+
+bool WatchX11ScreenSize(SDL_Window* Window) {
+    SDL_SysWMinfo Info;
+    if (!X11Info(Window, Info)) return false;
+    ::Display* D = Info.info.x11.display;
+    XWindowAttributes Root;
+    if (!XGetWindowAttributes(D, DefaultRootWindow(D), &Root)) return false;
+    XSelectInput(D, DefaultRootWindow(D), Root.your_event_mask | StructureNotifyMask);
+    XFlush(D);
+    return true;
+}
+
+bool IsX11ScreenSizeChange(const SDL_Event& Event) {
+    if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& E = Event.syswm.msg->msg.x11.event;
+    return E.type == ConfigureNotify && E.xconfigure.window == E.xconfigure.event &&
+           E.xconfigure.window == DefaultRootWindow(E.xconfigure.display);
 }

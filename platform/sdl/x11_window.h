@@ -2,6 +2,14 @@
 #include <SDL.h>
 #include <cstdint>
 
-// Moves the X window under an SDL window, past SDL's own bookkeeping; false when
-// the window is not on X11.
+// What the game needs of X11 below SDL; each is false when the window is not on X11.
+
+// Moves the X window under an SDL window, past SDL's own bookkeeping.
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top);
+// The size of the screen that the window is on, asked of the X server now.
+bool X11ScreenSize(SDL_Window* Window, int32_t& Width, int32_t& Height);
+// Has the X server report changes of that screen's size, which SDL then hands on as
+// SDL_SYSWMEVENTs.
+bool WatchX11ScreenSize(SDL_Window* Window);
+// Whether an SDL_SYSWMEVENT is such a change.
+bool IsX11ScreenSizeChange(const SDL_Event& Event);

@@ -164,6 +164,20 @@ TEST_F(ScreenModeOnXorg, WithAWindowManager) {
     ExpectEndedOnTheDesktop();
 }
 
+// A mode that someone else sets: the window is centred on the new screen all the same.
+TEST_F(ScreenModeOnXorg, AModeSetByAnotherProgramCentresTheWindow) {
+    StartGame();
+    EXPECT_EQ(WindowPositionBecomes(Centred), Centred);
+    ASSERT_EQ(RunProgram({"xrandr", "-s", "640x480"}), 0);
+    ASSERT_TRUE(WaitForMode("640x480"));
+    EXPECT_EQ(WindowPositionBecomes(Origin), Origin);
+    ASSERT_EQ(RunProgram({"xrandr", "-s", "1024x768"}), 0);
+    ASSERT_TRUE(WaitForMode("1024x768"));
+    EXPECT_EQ(WindowPositionBecomes(Centred), Centred);
+    Game.Signal(SIGTERM);
+    EXPECT_EQ(Game.WaitExit(10), 0);
+}
+
 // A request to end (the session's SIGTERM) while switched also restores the desktop.
 TEST_F(ScreenModeOnXorg, SigtermWhileSwitchedRestoresTheDesktop) {
     StartGame();

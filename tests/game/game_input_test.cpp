@@ -61,6 +61,14 @@ TEST(GameInput, TheScreenModeSwitchCentresTheWindowOnTheNewScreen) {
     }
 }
 
+TEST(GameInput, AModeChangedByTheSystemCentresTheWindowAgain) {
+    GameFixture F;
+    F.Backend.Screen = {800, 600};
+    F.Window().PostMessage(WM_DISPLAYCHANGE);
+    Application().ProcessMessages();
+    EXPECT_EQ(F.Window().Pos, (TPoint{80, 60}));
+}
+
 TEST(GameInput, AltF4WhileSwitchedEndsAtOnceAndTheTeardownRestoresTheDesktop) {
     auto F = std::make_unique<GameFixture>();
     EXPECT_TRUE(F->Form->WMSysKeyDown(VK_RETURN, ssAlt));
