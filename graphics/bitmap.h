@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -153,8 +154,10 @@ private:
     template <class RowOp>
     void BlitRows(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, bool CopyAlpha, RowOp Op);
     void BlitRule(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, TPixelRule Rule);
-    template <class RowOp>
-    bool ForEachRow(TRect Rect, TControl* Control, RowOp Op);
+    template <class RectOp>
+    bool OnRect(TRect Rect, TControl* Control, RectOp Op);
+    // Each channel c of the pixels of Rect becomes ((v * Keep) shr 8) + Add[c].
+    bool Tint(TRect Rect, uint8_t Keep, std::array<uint8_t, 3> Add, bool KeepKey, TControl* Control);
     void BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source, int Band, bool CopyAlpha);
 
     int32_t BaseWidth = 0;

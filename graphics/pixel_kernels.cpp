@@ -10,7 +10,8 @@
 
 // Sixteen pixels are 48 bytes, three vectors ("parts"); byte j of part k belongs to
 // channel (16k + j) mod 3. A rule gives Byte(s, d, channel) for one byte and, with SSE2,
-// Vec(s, d, part) for a part. Without SSE2 (or at the end of a row) the bytes run alone.
+// Vec(s, d, part) for a part, once Prepare() has made its constants (rows narrower than
+// sixteen pixels, as of the column effects, never need them). Without SSE2 (or at the end of a row) the bytes run alone.
 
 namespace {
 
@@ -62,6 +63,7 @@ template <int K, class Op>
 
 template <TPixelRule Rule>
 struct TBlitOp {
+    void Prepare() {}
     static uint8_t Byte(uint8_t s, uint8_t d, int) {
         if constexpr (Rule == TPixelRule::Copy) return s;
         if constexpr (Rule == TPixelRule::Average) return uint8_t((s >> 1) + (d >> 1));
@@ -95,9 +97,11 @@ struct TScaleOp {
     uint8_t Add[3];
     uint8_t Byte(uint8_t, uint8_t d, int c) const { return uint8_t(((d * Mul) >> 8) + Add[c]); }
 #ifdef __SSE2__
-    __m128i MulV = _mm_set1_epi16(Mul);
-    __m128i AddV[3] = {ChannelPattern(0, Add[0], Add[1], Add[2]), ChannelPattern(1, Add[0], Add[1], Add[2]),
-                       ChannelPattern(2, Add[0], Add[1], Add[2])};
+    __m128i MulV{}, AddV[3]{};
+    void Prepare() {
+        MulV = _mm_set1_epi16(Mul);
+        for (int k = 0; k < 3; ++k) AddV[k] = ChannelPattern(k, Add[0], Add[1], Add[2]);
+    }
     __m128i Vec(__m128i, __m128i d, int k) const {
         const __m128i z = _mm_setzero_si128();
         const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, z), MulV), 8);
@@ -107,16 +111,31 @@ struct TScaleOp {
 #endif
 };
 
+// The colour alone: nothing is read but to find the key.
+struct TFillOp {
+    uint8_t Colour[3];
+    uint8_t Byte(uint8_t, uint8_t, int c) const { return Colour[c]; }
+#ifdef __SSE2__
+    __m128i ColourV[3]{};
+    void Prepare() {
+        for (int k = 0; k < 3; ++k) ColourV[k] = ChannelPattern(k, Colour[0], Colour[1], Colour[2]);
+    }
+    __m128i Vec(__m128i, __m128i, int k) const { return ColourV[k]; }
+#endif
+};
+
 struct TLightenOp {
     uint8_t Amount;
     uint8_t Byte(uint8_t, uint8_t d, int) const { return uint8_t(std::min(d + Amount, 255)); }
 #ifdef __SSE2__
-    __m128i AmountV = _mm_set1_epi8(char(Amount));
+    __m128i AmountV{};
+    void Prepare() { AmountV = _mm_set1_epi8(char(Amount)); }
     __m128i Vec(__m128i, __m128i d, int) const { return _mm_adds_epu8(d, AmountV); }
 #endif
 };
 
-// D := Op(S, D) over Pixels pixels, but for the pixels whose source is the key where Keyed.
+// D := Op(S, D) over Pixels pixels, but for the pixels whose source is the key where
+// Keyed; R is prepared where Pixels >= 16.
 template <class Op>
 void Run(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed, const Op& R) {
     int32_t i = 0;
@@ -140,25 +159,43 @@ void Run(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed, const Op& R) 
     }
 }
 
+// Op in place on Pixels pixels from byte Offset of each of Count rows.
+template <class Op>
+void RunRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, bool Keyed, Op R) {
+    if (Pixels >= 16) R.Prepare();
+    for (int32_t y = 0; y < Count; ++y) Run(Rows[y] + Offset, Rows[y] + Offset, Pixels, Keyed, R);
+}
+
+// One row of a blit.
+template <TPixelRule Rule>
+void BlitRun(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed) {
+    Run(D, S, Pixels, Keyed, TBlitOp<Rule>());
+}
+
 }  // namespace
 
 void RuleRow(TPixelRule Rule, uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed) {
     switch (Rule) {
-        case TPixelRule::Copy: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Copy>()); break;
-        case TPixelRule::Average: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Average>()); break;
-        case TPixelRule::Add: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Add>()); break;
-        case TPixelRule::Multiply: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Multiply>()); break;
-        case TPixelRule::Xor: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Xor>()); break;
-        case TPixelRule::Invert: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Invert>()); break;
+        case TPixelRule::Copy: BlitRun<TPixelRule::Copy>(D, S, Pixels, Keyed); break;
+        case TPixelRule::Average: BlitRun<TPixelRule::Average>(D, S, Pixels, Keyed); break;
+        case TPixelRule::Add: BlitRun<TPixelRule::Add>(D, S, Pixels, Keyed); break;
+        case TPixelRule::Multiply: BlitRun<TPixelRule::Multiply>(D, S, Pixels, Keyed); break;
+        case TPixelRule::Xor: BlitRun<TPixelRule::Xor>(D, S, Pixels, Keyed); break;
+        case TPixelRule::Invert: BlitRun<TPixelRule::Invert>(D, S, Pixels, Keyed); break;
     }
 }
 
-void ScaleRow(uint8_t* P, int32_t Pixels, uint8_t Mul, const uint8_t Add[3], bool KeepKey) {
-    Run(P, P, Pixels, KeepKey, TScaleOp{Mul, {Add[0], Add[1], Add[2]}});
+void ScaleRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Mul, const uint8_t Add[3],
+               bool KeepKey) {
+    RunRows(Rows, Count, Offset, Pixels, KeepKey, TScaleOp{.Mul = Mul, .Add = {Add[0], Add[1], Add[2]}});
 }
 
-void LightenRow(uint8_t* P, int32_t Pixels, uint8_t Amount, bool KeepKey) {
-    Run(P, P, Pixels, KeepKey, TLightenOp{Amount});
+void FillRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, const uint8_t Colour[3], bool KeepKey) {
+    RunRows(Rows, Count, Offset, Pixels, KeepKey, TFillOp{.Colour = {Colour[0], Colour[1], Colour[2]}});
+}
+
+void LightenRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Amount, bool KeepKey) {
+    RunRows(Rows, Count, Offset, Pixels, KeepKey, TLightenOp{.Amount = Amount});
 }
 
 void DoubleRow(uint8_t* D, const uint8_t* S, int32_t Pixels) {

@@ -18,12 +18,18 @@ enum class TPixelRule : uint8_t {
 // leave D as it was. D and S may be the same row, not overlapping rows.
 void RuleRow(TPixelRule Rule, uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed);
 
-// Channel c (0 blue, 1 green, 2 red) of each pixel of P becomes ((v * Mul) shr 8) + Add[c];
-// where KeepKey, key pixels stay.
-void ScaleRow(uint8_t* P, int32_t Pixels, uint8_t Mul, const uint8_t Add[3], bool KeepKey);
+// The colour fills work on Pixels pixels from byte Offset of each of Count rows.
 
-// Each byte of P becomes min(v + Amount, 255); where KeepKey, key pixels stay.
-void LightenRow(uint8_t* P, int32_t Pixels, uint8_t Amount, bool KeepKey);
+// Channel c (0 blue, 1 green, 2 red) of each pixel becomes ((v * Mul) shr 8) + Add[c];
+// where KeepKey, key pixels stay.
+void ScaleRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Mul, const uint8_t Add[3],
+               bool KeepKey);
+
+// Each pixel becomes Colour (blue, green, red); where KeepKey, key pixels stay.
+void FillRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, const uint8_t Colour[3], bool KeepKey);
+
+// Each byte becomes min(v + Amount, 255); where KeepKey, key pixels stay.
+void LightenRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Amount, bool KeepKey);
 
 // Each pixel of S becomes two pixels of D (2 * Pixels of them).
 void DoubleRow(uint8_t* D, const uint8_t* S, int32_t Pixels);

@@ -15,11 +15,11 @@ void Repaint(TControl* Control) {
 
 }  // namespace
 
-// Op(row, pixels) on each row of Rect within the picture.
-template <class RowOp>
-bool TBitmapX::ForEachRow(TRect Rect, TControl* Control, RowOp Op) {
+// Op(rows, count, byte offset, pixels) on the part of Rect within the picture.
+template <class RectOp>
+bool TBitmapX::OnRect(TRect Rect, TControl* Control, RectOp Op) {
     if (!Empty() && ClipRectTo(Rect, TRect{0, 0, PixWidth, PixHeight})) {
-        for (int32_t y = Rect.Top; y < Rect.Bottom; ++y) Op(Rows[y] + 3 * Rect.Left, Rect.Right - Rect.Left);
+        Op(Rows.data() + Rect.Top, Rect.Bottom - Rect.Top, 3 * Rect.Left, Rect.Right - Rect.Left);
         Repaint(Control);
     }
     return EndEffectSkip();
@@ -33,9 +33,13 @@ bool TBitmapX::FillRectEx(TRect Rect, TColor Colour, bool KeepKey, TControl* Con
     const uint8_t B = ColorBlue(Colour), G = ColorGreen(Colour), R = ColorRed(Colour);
     if (!KeepKey && (B == G && G == R) && (B == 0 || B == 0xFF))
         // Black and white fill whole row runs.
-        return ForEachRow(Rect, Control, [B](uint8_t* P, int32_t n) { std::memset(P, B, size_t(n) * 3); });
-    const uint8_t Add[3] = {B, G, R};
-    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, 0, Add, KeepKey); });
+        return OnRect(Rect, Control, [B](uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t n) {
+            for (int32_t y = 0; y < Count; ++y) std::memset(Rows[y] + Offset, B, size_t(n) * 3);
+        });
+    const uint8_t Pixel[3] = {B, G, R};
+    return OnRect(Rect, Control, [&](uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t n) {
+        FillRows(Rows, Count, Offset, n, Pixel, KeepKey);
+    });
 }
 
 void TBitmapX::Brightness(TRect Rect, int32_t Percent, bool KeepKey, TControl* Control) {
@@ -47,26 +51,33 @@ void TBitmapX::Brightness(TRect Rect, int32_t Percent, bool KeepKey, TControl* C
         DarkenHalf(Rect, KeepKey, Control);
     } else {
         // (v * f) shr 6 is (v * 4f) shr 8.
-        const uint8_t f = uint8_t(std::max(Percent, 0) * 64 / 100), None[3] = {};
-        ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, uint8_t(4 * f), None, KeepKey); });
+        const uint8_t f = uint8_t(std::max(Percent, 0) * 64 / 100);
+        Tint(Rect, uint8_t(4 * f), {}, KeepKey, Control);
     }
 }
 
 bool TBitmapX::DarkenHalf(TRect Rect, bool KeepKey, TControl* Control) {
     // v shr 1 is (v * 128) shr 8.
-    const uint8_t None[3] = {};
-    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, 128, None, KeepKey); });
+    return Tint(Rect, 128, {}, KeepKey, Control);
 }
 
 bool TBitmapX::Lighten(TRect Rect, uint8_t Amount, bool KeepKey, TControl* Control) {
-    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { LightenRow(P, n, Amount, KeepKey); });
+    return OnRect(Rect, Control, [&](uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t n) {
+        LightenRows(Rows, Count, Offset, n, Amount, KeepKey);
+    });
 }
 
 bool TBitmapX::TintRect(TRect Rect, TColor Colour, uint8_t Amount, bool KeepKey, TControl* Control) {
-    const uint8_t Add[3] = {uint8_t((Amount * ColorBlue(Colour)) >> 8), uint8_t((Amount * ColorGreen(Colour)) >> 8),
-                            uint8_t((Amount * ColorRed(Colour)) >> 8)};
-    const uint8_t Keep = uint8_t(255 - Amount);
-    return ForEachRow(Rect, Control, [&](uint8_t* P, int32_t n) { ScaleRow(P, n, Keep, Add, KeepKey); });
+    return Tint(Rect, uint8_t(255 - Amount),
+                {uint8_t((Amount * ColorBlue(Colour)) >> 8), uint8_t((Amount * ColorGreen(Colour)) >> 8),
+                 uint8_t((Amount * ColorRed(Colour)) >> 8)},
+                KeepKey, Control);
+}
+
+bool TBitmapX::Tint(TRect Rect, uint8_t Keep, std::array<uint8_t, 3> Add, bool KeepKey, TControl* Control) {
+    return OnRect(Rect, Control, [&](uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t n) {
+        ScaleRows(Rows, Count, Offset, n, Keep, Add.data(), KeepKey);
+    });
 }
 
 void TBitmapX::DrawShadow(const TRect& Rect, int32_t Offset, int32_t Percent, TControl* Control) {
