@@ -2,9 +2,14 @@
 // headless backend with a virtual clock: each wait of Ms takes exactly Ms + 1 virtual
 // ticks, so the ticks count the frames, and the real time spent is the drawing and the
 // stepping. Ms is 0 but for the blends to a percentage, which draw one frame at 0.
+// worst_us is the longest stretch of the thread's processor time between two waits (or
+// the start or the end of the run): the worst single frame, with the set-up before the
+// first and the put after the last. Processor time leaves out the time other programs
+// take the core.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,9 +22,46 @@
 #include "graphics/effect_random.h"
 #include "graphics/fill_effects.h"
 #include "graphics/transition.h"
+#include "platform/core/platform.h"
 #include "platform/headless/headless_session.h"
 
 namespace {
+
+// The headless backend, timing the stretches of processor time between the clock's waits.
+class TFrameTimer : public THeadlessPlatform {
+public:
+    void Sleep(uint32_t Ms) override {
+        Mark();
+        THeadlessPlatform::Sleep(Ms);
+    }
+    bool WaitEvents(int64_t TimeoutMs) override {
+        Mark();
+        return THeadlessPlatform::WaitEvents(TimeoutMs);
+    }
+    void Start() {
+        Worst = 0;
+        Last = Now();
+    }
+    // The longest stretch since Start, in microseconds.
+    double Finish() {
+        Mark();
+        return double(Worst) / 1000;
+    }
+
+private:
+    static int64_t Now() {
+        timespec T;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+        return int64_t(T.tv_sec) * 1000000000 + T.tv_nsec;
+    }
+    void Mark() {
+        const int64_t N = Now();
+        Worst = std::max(Worst, N - Last);
+        Last = N;
+    }
+    int64_t Last = 0;
+    int64_t Worst = 0;
+};
 
 struct TNullControl : TControl {
     void Repaint() override {}
@@ -44,19 +86,26 @@ using TEffectRun = std::function<void(TBench&)>;
 
 void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms) {
     THeadlessSession session;
+    TFrameTimer timer;
+    SetPlatform(&timer);
     BaseStartUp();
     Randomize(1);
     TBench bench;
     uint64_t frames = 0;
+    double worst = 0;
     for (auto _ : State) {
-        const uint64_t before = session.Backend.Milliseconds();
+        const uint64_t before = timer.Milliseconds();
+        timer.Start();
         Run(bench);
-        frames += (session.Backend.Milliseconds() - before) / uint64_t(Ms + 1);
+        worst += timer.Finish();
+        frames += (timer.Milliseconds() - before) / uint64_t(Ms + 1);
     }
     State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     State.counters["per_frame"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["worst_us"] = benchmark::Counter(worst, benchmark::Counter::kAvgIterations);
     BaseShutDown();
+    SetPlatform(&session.Backend);
 }
 
 struct TCase {

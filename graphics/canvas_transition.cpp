@@ -3,6 +3,7 @@
 #include "graphics/canvas_helpers.h"
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_step.h"
+#include "graphics/scratch_bitmap.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ bool CanvasTransition(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
     }
     X = Shifted(X, int64_t(part.Left) - SrcRect.Left);
     Y = Shifted(Y, int64_t(part.Top) - SrcRect.Top);
-    const std::unique_ptr<TBitmapX> copy =
-        TBitmapX::CreateBlank(part.Right - part.Left, part.Bottom - part.Top, 0xFFFFFF, false);
+    const TScratchBitmap copy(part.Right - part.Left, part.Bottom - part.Top);
     copy->BlitCopy(0, 0, part, Bitmap, false);
     if (NoTransitions() || Steps < 1 || !RunCanvasRoutine(Kind, Canvas, X, Y, *copy, Steps, Ms, Control))
         PutBitmapOnCanvas(Canvas, X, Y, *copy, Control);

@@ -4,6 +4,7 @@
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
+#include "graphics/scratch_bitmap.h"
 
 namespace {
 
@@ -11,24 +12,26 @@ constexpr TStepRules CanvasRules(int32_t Ms) { return {.Ms = Ms, .MarkSkipped = 
 
 int32_t ClampSteps(int32_t Steps) { return Steps < 0 ? 0 : Steps > 30 ? 30 : Steps; }
 
-// A black work picture and a copy of the canvas area, for the crossings.
+// A work picture and a copy of the canvas area, for the crossings.
 struct TCrossPictures {
-    std::unique_ptr<TBitmapX> Work, Old;
+    TScratchBitmap Work, Old;
 };
 
 // The W x H area of the canvas at (X, Y) in a picture of its own; what lies off the
 // canvas is black.
-std::unique_ptr<TBitmapX> CanvasArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    std::unique_ptr<TBitmapX> area = TBitmapX::CreateBlank(W, H, 0, false);
+TScratchBitmap CanvasArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    TScratchBitmap area(W, H);
     const TRect shown = Clipped(AreaAt(X, Y, W, H), {0, 0, Canvas.Width(), Canvas.Height()});
+    if (shown != AreaAt(X, Y, W, H)) area->Clear(0, nullptr);
     if (!IsEmpty(shown)) area->Canvas().CopyRect(Moved(shown, -int64_t(X), -int64_t(Y)), Canvas, shown);
     return area;
 }
 
 TCrossPictures CrossPictures(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    TCrossPictures p{TBitmapX::CreateBlank(W, H, 0, false), CanvasArea(Canvas, X, Y, W, H)};
-    FillCanvasRect(p.Work->Canvas(), {0, 0, W, H}, 0, nullptr);
-    return p;
+    // Every frame writes the whole work picture, so it is not cleared first; clearing it
+    // was a fill, and the skip window closes as after a fill.
+    EndEffectSkip();
+    return {TScratchBitmap(W, H), CanvasArea(Canvas, X, Y, W, H)};
 }
 
 void Cross(TCrossPictures& P, const TBitmapX& Bitmap, int32_t Fraction) {
@@ -61,7 +64,7 @@ void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
         EndEffectSkip();
         return;
     }
-    const std::unique_ptr<TBitmapX> work = TBitmapX::CreateBlank(Bitmap.PixWidth, Bitmap.PixHeight, 0, false);
+    const TScratchBitmap work(Bitmap.PixWidth, Bitmap.PixHeight);
     const int32_t bytes = 3 * Bitmap.PixWidth;
     Ramp(
         Canvas, X, Y, Bitmap, Steps, Ms, Control,
@@ -116,7 +119,7 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
         return;
     }
     const int32_t W = Bitmap.PixWidth, H = Bitmap.PixHeight;
-    const std::unique_ptr<TBitmapX> old = CanvasArea(Canvas, X, Y, W, H);
+    const TScratchBitmap old = CanvasArea(Canvas, X, Y, W, H);
     const bool fine = Steps >= 9;
     RunSteps(
         fine ? 16 : 8, CanvasRules(Ms),

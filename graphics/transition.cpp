@@ -2,6 +2,7 @@
 
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_step.h"
+#include "graphics/scratch_bitmap.h"
 #include "graphics/transition_dispatch.h"
 
 bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect, const TBitmapX& Source,
@@ -26,8 +27,7 @@ bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect,
         RepaintControl(Control);
         return EndEffectSkip();
     }
-    const std::unique_ptr<TBitmapX> copy =
-        TBitmapX::CreateBlank(part.Right - part.Left, part.Bottom - part.Top, 0xFFFFFF, false);
+    const TScratchBitmap copy(part.Right - part.Left, part.Bottom - part.Top);
     copy->BlitCopy(0, 0, part, Source, false);
     if (Effect == trBlendPercent) {
         BlendPercent(Target, X, Y, *copy, Steps, Ms, true, Control);

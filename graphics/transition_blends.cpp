@@ -75,7 +75,7 @@ bool CrossFade(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, i
                TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    const std::unique_ptr<TBitmapX> old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
+    const TScratchBitmap old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
     return Ramp(Target, X, Y, Source, Steps, Ms, Control,
                 [&](int32_t t) { ShowCrossed(Target, X, Y, *old, Source, t, Control); });
 }
@@ -86,7 +86,7 @@ bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
     const int64_t n = int64_t(Percent) * 31 / 100;
     if (n >= 31) return CrossFade(Target, X, Y, Source, Percent, Ms, Control);
     if (NoTransitions()) Ms = 0;
-    const std::unique_ptr<TBitmapX> old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
+    const TScratchBitmap old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
         if (SkipOdd && i % 2 != 0 && i != n) continue;
         const int32_t slot = StartTimer(Ms);

@@ -4,6 +4,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_step.h"
+#include "graphics/scratch_bitmap.h"
 
 // Copies the part R of the source to the same place of the area at (X, Y).
 inline void CopyPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& R) {
@@ -17,9 +18,10 @@ inline TRect ShownPart(const TBitmapX& Target, int32_t X, int32_t Y, int32_t W, 
 
 // The W x H area of the target at (X, Y) in a picture of its own; what lies off the
 // target is black.
-inline std::unique_ptr<TBitmapX> SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    std::unique_ptr<TBitmapX> saved = TBitmapX::CreateBlank(W, H, 0, false);
+inline TScratchBitmap SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    TScratchBitmap saved(W, H);
     const TRect shown = ShownPart(Target, X, Y, W, H);
+    if (shown != AreaAt(X, Y, W, H)) saved->Clear(0, nullptr);
     if (!IsEmpty(shown)) saved->BlitCopy(shown.Left - X, shown.Top - Y, shown, Target, false);
     return saved;
 }

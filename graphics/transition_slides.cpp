@@ -13,7 +13,7 @@ bool Slide(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TSlid
     if (!Control || D == 0) return ShowSprite(Target, X, Y, Source, Control);
     if (NoTransitions()) Ms = 0;
     const int32_t W = Source.PixWidth, H = Source.PixHeight;
-    const std::unique_ptr<TBitmapX> background = SaveArea(Target, X, Y, W, H);
+    const TScratchBitmap background = SaveArea(Target, X, Y, W, H);
     const int32_t frames = SlideFrames(Kind, D, W, H);
     RunSteps(
         frames, {.Ms = Ms, .SkipTest = false},
