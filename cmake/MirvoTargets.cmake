@@ -48,12 +48,14 @@ function(mirvo_fuzzer)
     add_custom_target(fuzzers)
   endif()
   add_dependencies(fuzzers ${MF_NAME})
+  # New inputs go to the corpus; the seeds, made at build time, are read beside it.
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${MF_NAME}.corpus)
+  set(seeds ${CMAKE_CURRENT_BINARY_DIR}/${MF_NAME}.seeds)
   add_test(NAME ${MF_NAME}
            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-                   $<TARGET_FILE:${MF_NAME}> -max_total_time=15 -rss_limit_mb=2048 -timeout=10 ${corpus})
+                   $<TARGET_FILE:${MF_NAME}> -max_total_time=15 -rss_limit_mb=2048 -timeout=10 ${corpus} ${seeds})
   set_tests_properties(${MF_NAME} PROPERTIES LABELS fuzz)
-  file(MAKE_DIRECTORY ${corpus})
+  file(MAKE_DIRECTORY ${corpus} ${seeds})
 endfunction()
 
 # mirvo_subfolders()

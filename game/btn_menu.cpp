@@ -58,6 +58,7 @@ private:
     bool KeyboardPass(int32_t& S);
     bool MousePass(int32_t& S);
     bool TimerPass(int32_t& S);
+    int64_t IdleLimit() const;
     void Blink(int32_t S);
     void Finish();
 
@@ -242,6 +243,18 @@ bool TMenuRun::TimerPass(int32_t& S) {
     return false;
 }
 
+// A pass sleeps 1 ms. Only input and time change what the next pass does, so it
+// then sleeps on until input or a timer comes, or the menu's own next time: not at
+// all while an arrow key held in keyboard mode moves the highlight.
+int64_t TMenuRun::IdleLimit() const {
+    const TFlag& F = *FlagBoard;
+    if (KeyMode && (F.Get(flKeyUp) || F.Get(flKeyDown) || F.Get(flKeyLeft) || F.Get(flKeyRight))) return 0;
+    if (!Timed) return -1;
+    int32_t Next = Deadline;
+    if (M.TickInterval > 0 && TickDiff(NextTick, Next) < 0) Next = NextTick;
+    return MsUntil(Next);
+}
+
 void TMenuRun::Blink(int32_t S) {
     const TRect R = ItemRect(S);
     const TRect Frame{R.Left + 1, R.Top + 1, R.Right, R.Bottom};
@@ -307,7 +320,7 @@ int32_t TMenuRun::Run(int32_t StartIndex, bool KeysAllowed) {
         }
         if (KeyMode ? KeyboardPass(S) : MousePass(S)) break;
         if (Timed && TimerPass(S)) break;
-        Application().Sleep(1);
+        Application().WaitInput(1, IdleLimit());
         if ((MouseShift & ssLeft) && S >= 0) break;
     }
 

@@ -90,7 +90,6 @@ private:
     void BindEvents();
     void UnbindEvents();
     void DispatchMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam);
-    bool PlayStep(uint8_t Step);
     void PlayerStep(bool& Done);
     void ShowVisualPage(int32_t Stage, bool After, int32_t Scene);
 

@@ -10,6 +10,7 @@
 #include "game/command_line.h"
 #include "game/game_form.h"
 #include "game/game_state.h"
+#include "game/recorded_steps.h"
 #include "platform/core/application.h"
 #include "platform/core/window.h"
 #include "platform/core/window_timer.h"
@@ -22,25 +23,9 @@ namespace {
 // wParam and lParam of WM_STARTSTAGE.
 constexpr intptr_t StartNew = 0, StartTestPlay = 1, StartSkipScenes = 2, StartReplay = 3;
 constexpr intptr_t ContinueStage = -1;
-constexpr uint32_t PauseMs = 300;
 constexpr uint32_t NoInputMs = 18;
 
 } // namespace
-
-bool TGame::PlayStep(uint8_t Step) {
-    switch (Step) {
-    case dirRight: GameStage->MoveRight(); break;
-    case dirLeft: GameStage->MoveLeft(); break;
-    case dirUp: GameStage->MoveUp(); break;
-    case dirDown: GameStage->MoveDown(); break;
-    case dirPause:
-        Delay(PauseMs, true);
-        ++GameStage->HistoryLen;
-        break;
-    default: return false;
-    }
-    return true;
-}
 
 // When no key or button moves the player there is nothing to do until the next
 // message: Done stays True, so the loop waits instead of spinning.
@@ -100,8 +85,7 @@ void TGame::MyIdleHandler(bool& Done) {
     }
     if (GameMode != gmPlaying) return;
     if (GameCommandLine.Play == cpReplay) {
-        uint8_t Step = 0;
-        if (ReadFileAt(GameCommandLine.Params[1], &Step, 1, int64_t(GameStage->HistoryLen) - 1) == 1) PlayStep(Step);
+        PlayReplayTurn(*GameStage, GameCommandLine.Params[1]);
         Done = true;
     } else if (DemoPlaying) {
         const int64_t Index = int64_t(GameStage->HistoryLen) - 1;
@@ -109,7 +93,7 @@ void TGame::MyIdleHandler(bool& Done) {
         Done = false;
         // A demo whose moves run out (or cannot be read) ends as the demo's stage end does.
         if (!(Index >= 0 && Index < int64_t(DemoStepSize) &&
-              ReadFileAt(ExeDir + "MIRVO.SAF", &Step, 1, int64_t(DemoStepOffset) + Index) == 1 && PlayStep(Step))) {
+              ReadFileAt(ExeDir + "MIRVO.SAF", &Step, 1, int64_t(DemoStepOffset) + Index) == 1 && PlayRecordedStep(*GameStage, Step))) {
             GameMode = gmBusy;
             GoTitleClick();
         }

@@ -60,8 +60,8 @@ void TApplication::CheckTimers() {
     }
 }
 
-bool TApplication::HasPending() const {
-    if (!Posted.empty() || !Input.empty()) return true;
+bool TApplication::HasPending(bool CountPosted) const {
+    if ((CountPosted && !Posted.empty()) || !Input.empty()) return true;
     for (const TWindow* W : Windows)
         if (W->PaintPending()) return true;
     for (const TWindowTimer* T : Timers)
@@ -73,15 +73,22 @@ bool TApplication::WaitMessage(int64_t TimeoutMs) {
     PresentAll();
     Platform().PollEvents();
     CheckTimers();
-    if (HasPending()) return true;
+    if (HasPending(true)) return true;
     int64_t Timeout = TimeoutMs;
+    const int64_t Tick = NextTimerMs();
+    if (Tick >= 0 && (Timeout < 0 || Tick < Timeout)) Timeout = Tick;
+    return Platform().WaitEvents(Timeout);
+}
+
+int64_t TApplication::NextTimerMs() const {
+    int64_t Next = -1;
     const uint64_t Now = Platform().Milliseconds();
     for (const TWindowTimer* T : Timers) {
         if (!T->Running()) continue;
         const int64_t Left = T->Due > Now ? int64_t(T->Due - Now) : 0;
-        if (Timeout < 0 || Left < Timeout) Timeout = Left;
+        if (Next < 0 || Left < Next) Next = Left;
     }
-    return Platform().WaitEvents(Timeout);
+    return Next;
 }
 
 void TApplication::Run() {
@@ -100,6 +107,18 @@ void TApplication::Run() {
 void TApplication::Sleep(uint32_t Ms) {
     PresentAll();
     Platform().Sleep(Ms);
+}
+
+void TApplication::WaitInput(uint32_t Ms, int64_t LimitMs) {
+    Sleep(Ms);
+    if (LimitMs >= 0 && LimitMs <= int64_t(Ms)) return;
+    Platform().PollEvents();
+    CheckTimers();
+    if (HasPending(false)) return;
+    int64_t Timeout = LimitMs < 0 ? -1 : LimitMs - int64_t(Ms);
+    const int64_t Tick = NextTimerMs();
+    if (Tick >= 0 && (Timeout < 0 || Tick < Timeout)) Timeout = Tick;
+    Platform().WaitEvents(Timeout);
 }
 
 void TApplication::PresentAll() {

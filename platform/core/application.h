@@ -32,6 +32,11 @@ public:
 
     // Sleeps on the backend's clock after presenting what was drawn.
     void Sleep(uint32_t Ms);
+    // A sleep of Ms after presenting, which then, unless input, a paint or a timer
+    // tick is pending, goes on until one is or LimitMs (counted from the call, -1: no
+    // limit) passes; dispatches nothing. A loop that sleeps Ms a pass and only acts on
+    // input and timers wakes no more often than it has something to do.
+    void WaitInput(uint32_t Ms, int64_t LimitMs);
     // Presents, then blocks until a message, an input event, a paint or a timer tick is
     // pending, or TimeoutMs passes (-1: no limit). Dispatches nothing. False when
     // nothing can ever arrive (a headless script that has run out).
@@ -70,7 +75,10 @@ private:
 
     bool HandleOne();
     void CheckTimers();
-    bool HasPending() const;
+    // Something to dispatch; posted messages count only with CountPosted.
+    bool HasPending(bool CountPosted) const;
+    // Milliseconds until the next running window timer is due, -1 with none.
+    int64_t NextTimerMs() const;
 
     std::deque<TPosted> Posted;
     std::deque<TQueuedInput> Input;

@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +42,20 @@ bool TGameProcess::Start() {
     const std::string Exe = Folder + "/mirvo";
     char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
     return posix_spawn(&Pid, Exe.c_str(), nullptr, nullptr, Argv, environ) == 0;
+}
+
+double TGameProcess::CpuSeconds() const {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+    const std::string Text((std::istreambuf_iterator<char>(Stat)), {});
+    const size_t End = Text.rfind(')');
+    if (Pid <= 0 || End == std::string::npos) return -1;
+    // After the name: the state is field 3, user and system time fields 14 and 15.
+    std::istringstream Fields(Text.substr(End + 2));
+    std::string Skipped;
+    for (int N = 3; N < 14; ++N) Fields >> Skipped;
+    long long User = 0, System = 0;
+    Fields >> User >> System;
+    return double(User + System) / double(sysconf(_SC_CLK_TCK));
 }
 
 int TGameProcess::Exited() {

@@ -22,6 +22,8 @@ public:
     // Waits up to Seconds for the game to end; its exit status, or -2.
     int WaitExit(int32_t Seconds);
     void Signal(int Sig);
+    // CPU seconds the running game has used so far, from /proc; -1 when unknown.
+    double CpuSeconds() const;
 
     std::string Folder;
 

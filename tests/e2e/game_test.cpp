@@ -17,6 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int TitleSeconds = 5;
+// Percent of one core; the sanitizers make every pass dearer.
+#ifdef MIRVO_SANITIZED
+constexpr double TitleCpuLimit = 3;
+#else
+constexpr double TitleCpuLimit = 1;
+#endif
+
 struct GameOnXvfb : ::testing::Test {
     TXvfb Server;
     TGameProcess Game;
@@ -56,6 +64,15 @@ TEST_F(GameOnXvfb, ShowsTheTitleAnswersTheMenuKeysAndEndsOnAltF4) {
     ASSERT_TRUE(WaitFor(ShowsTitle, 30)) << "the title did not appear";
     EXPECT_FALSE(fs::exists(Folder + "/~mirvo-0A1B.TMP")) << "the game's leftover temp file is removed at start";
     EXPECT_TRUE(fs::exists(Folder + "/~Vantorel-0A1B.TMP")) << "the editor's is not the game's to remove";
+
+    // Waiting at the title menu costs little: its loop sleeps until input or its time comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double Before = Game.CpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(TitleSeconds));
+    const double Percent = (Game.CpuSeconds() - Before) / TitleSeconds * 100;
+    std::printf("title menu: %.2f %% of one core over %d s\n", Percent, TitleSeconds);
+    EXPECT_GE(Before, 0);
+    EXPECT_LE(Percent, TitleCpuLimit);
 
     // An arrow key shows the keyboard highlight: a frame in $53FFE0 on the first button.
     Key("Down");

@@ -188,9 +188,12 @@ TEST(Menu, TimeoutCountsFromTheReleaseAndTellsTheControl) {
     EXPECT_GE(F.Now(), 13500u);
     EXPECT_LT(F.Now(), 13600u);
     ASSERT_EQ(F.Control.Sent, std::vector<uint32_t>{WM_MENUSTART});
-    ASSERT_GE(F.Control.Posted.size(), 100u);
-    EXPECT_EQ(F.Control.Posted.front(), WM_MENUTICK);
+    // A tick on every pass (an idle menu makes few passes: it sleeps until input or its
+    // time comes), then the end.
+    ASSERT_GE(F.Control.Posted.size(), 2u);
     EXPECT_EQ(F.Control.Posted.back(), WM_MENUEND);
+    F.Control.Posted.pop_back();
+    for (uint32_t Msg : F.Control.Posted) EXPECT_EQ(Msg, WM_MENUTICK);
 }
 
 TEST(Menu, TimeBarEmptiesFromTheRight) {

@@ -62,8 +62,8 @@ inline TBytes Grey16Png() {
     return Out;
 }
 
-// A colour JPEG of W x H in one flat colour.
-inline TBytes FlatJpeg(int W, int H, uint8_t R, uint8_t G, uint8_t B) {
+// A JPEG of W x H RGB pixels (rows from the top), in colour or grey, baseline or progressive.
+inline TBytes RgbJpeg(const uint8_t* Rgb, int W, int H, int Quality, bool Grey = false, bool Progressive = false) {
     jpeg_compress_struct Info;
     jpeg_error_mgr Err;
     Info.err = jpeg_std_error(&Err);
@@ -76,16 +76,12 @@ inline TBytes FlatJpeg(int W, int H, uint8_t R, uint8_t G, uint8_t B) {
     Info.input_components = 3;
     Info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&Info);
-    jpeg_set_quality(&Info, 100, TRUE);
+    if (Grey) jpeg_set_colorspace(&Info, JCS_GRAYSCALE);
+    if (Progressive) jpeg_simple_progression(&Info);
+    jpeg_set_quality(&Info, Quality, TRUE);
     jpeg_start_compress(&Info, TRUE);
-    std::vector<uint8_t> Row(size_t(W) * 3);
-    for (int x = 0; x < W; ++x) {
-        Row[3 * x] = R;
-        Row[3 * x + 1] = G;
-        Row[3 * x + 2] = B;
-    }
     while (Info.next_scanline < Info.image_height) {
-        JSAMPROW P = Row.data();
+        JSAMPROW P = const_cast<uint8_t*>(Rgb + size_t(Info.next_scanline) * size_t(W) * 3);
         jpeg_write_scanlines(&Info, &P, 1);
     }
     jpeg_finish_compress(&Info);
@@ -93,6 +89,13 @@ inline TBytes FlatJpeg(int W, int H, uint8_t R, uint8_t G, uint8_t B) {
     jpeg_destroy_compress(&Info);
     std::free(Mem);
     return Out;
+}
+
+// A colour JPEG of W x H in one flat colour.
+inline TBytes FlatJpeg(int W, int H, uint8_t R, uint8_t G, uint8_t B) {
+    TBytes Rgb;
+    for (int i = 0; i < W * H; ++i) Rgb.insert(Rgb.end(), {R, G, B});
+    return RgbJpeg(Rgb.data(), W, H, 100);
 }
 
 inline void PutLE(TBytes& B, size_t At, uint32_t V, int Size) {

@@ -139,6 +139,24 @@ TEST_F(ApplicationTest, DoneWakesForWindowTimerTicks) {
     EXPECT_EQ(IdleCalls, 5);
 }
 
+TEST_F(ApplicationTest, WaitInputSleepsItsTimeThenUntilInputATimerOrItsLimit) {
+    const uint64_t T0 = Backend.Milliseconds();
+    Application().WaitInput(1, 500);
+    EXPECT_EQ(Backend.Milliseconds(), T0 + 500) << "nothing comes: the limit";
+    Application().WaitInput(1, 0);
+    EXPECT_EQ(Backend.Milliseconds(), T0 + 501) << "no waiting beyond the sleep";
+    Backend.ScriptKey(T0 + 700, VK_SPACE, true);
+    Application().WaitInput(1, -1);
+    EXPECT_EQ(Backend.Milliseconds(), T0 + 700) << "until the input";
+    Application().WaitInput(1, -1);
+    EXPECT_EQ(Backend.Milliseconds(), T0 + 701) << "input already there: only the sleep";
+    Application().ProcessMessages();
+    TWindowTimer Anim(110);
+    Anim.SetEnabled(true);
+    Application().WaitInput(5, 1000);
+    EXPECT_EQ(Backend.Milliseconds(), T0 + 811) << "until the timer's tick";
+}
+
 TEST_F(ApplicationTest, DoneFalseCallsTheIdleHandlerAgainAtOnce) {
     int IdleCalls = 0;
     Application().OnIdle = [&](bool& Done) {
