@@ -2,6 +2,7 @@
 #include <utility>
 #include <cstring>
 #include "graphics/bitmap.h"
+#include "graphics/sse_bytes.h"
 
 // The alpha blends quantise the source's alpha byte into bands. Each band's rule is a
 // sum of terms (x * Mul) shr Shift, x being the source byte s, the destination byte d,
@@ -70,11 +71,30 @@ using TBytes8 = uint8_t __attribute__((vector_size(8)));
 using TWords8 = uint16_t __attribute__((vector_size(16)));
 
 // Count bytes of the destination (a multiple of 8) under rule K of Steps, in 16-bit
-// lanes; the rule's terms are constants here, so each rule gets its own loop.
+// lanes, sixteen bytes at a time with SSE2 and eight at the end; the rule's terms are
+// constants here, so each rule gets its own loop.
 template <const TStep* Steps, size_t K>
 void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
     constexpr TStep R = Steps[K];
-    for (size_t b = 0; b < Count; b += 8) {
+    size_t b = 0;
+#ifdef __SSE2__
+    auto Lanes = [=](__m128i s, __m128i d) {
+        __m128i Sum = _mm_setzero_si128();
+        for (int t = 0; t < R.Count; ++t) {
+            const TTerm T = R.Terms[t];
+            const __m128i x = T.Of == opS ? s : T.Of == opD ? d : _mm_sub_epi16(_mm_set1_epi16(255), s);
+            Sum = _mm_add_epi16(Sum, _mm_srl_epi16(_mm_mullo_epi16(x, _mm_set1_epi16(T.Mul)), _mm_cvtsi32_si128(T.Shift)));
+        }
+        return _mm_and_si128(Sum, _mm_set1_epi16(0xFF));
+    };
+    const __m128i z = _mm_setzero_si128();
+    for (; b + 16 <= Count; b += 16) {
+        const __m128i s = LoadBytes16(S + b), d = LoadBytes16(D + b);
+        StoreBytes16(D + b, _mm_packus_epi16(Lanes(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z)),
+                                             Lanes(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z))));
+    }
+#endif
+    for (; b < Count; b += 8) {
         TBytes8 s8, d8;
         std::memcpy(&s8, S + b, 8);
         std::memcpy(&d8, D + b, 8);

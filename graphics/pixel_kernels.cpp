@@ -4,9 +4,7 @@
 #include <cstring>
 #include "graphics/color.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "graphics/sse_bytes.h"
 
 // Sixteen pixels are 48 bytes, three vectors ("parts"); byte j of part k belongs to
 // channel (16k + j) mod 3. A rule gives Byte(s, d, channel) for one byte and, with SSE2,
@@ -16,22 +14,14 @@
 namespace {
 
 #ifdef __SSE2__
-__m128i Load(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
-void Store(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+__m128i Load(const uint8_t* P) { return LoadBytes16(P); }
+void Store(uint8_t* P, __m128i V) { StoreBytes16(P, V); }
 
 // Part k of the 48 bytes that repeat the pixel (C0, C1, C2).
 __m128i ChannelPattern(int Part, uint8_t C0, uint8_t C1, uint8_t C2) {
     uint8_t Bytes[48];
     for (int j = 0; j < 48; j += 3) Bytes[j] = C0, Bytes[j + 1] = C1, Bytes[j + 2] = C2;
     return Load(Bytes + 16 * Part);
-}
-
-// A 16-bit mask, one bit per byte, as a byte mask.
-__m128i ExpandBits(uint64_t Bits) {
-    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    const uint64_t spread = 0x0101010101010101ull;
-    const __m128i v = _mm_set_epi64x(int64_t(((Bits >> 8) & 0xFF) * spread), int64_t((Bits & 0xFF) * spread));
-    return _mm_cmpeq_epi8(_mm_and_si128(v, select), select);
 }
 
 // One bit per byte of the 48, set for the three bytes of each key pixel among the sixteen.
@@ -53,10 +43,7 @@ template <int K, class Op>
 [[gnu::always_inline]] inline void PutPart(uint8_t* D, __m128i S, uint64_t Kept, const Op& R) {
     const __m128i d = Load(D + 16 * K);
     __m128i r = R.Vec(S, d, K);
-    if (Kept) {
-        const __m128i m = ExpandBits(Kept >> (16 * K));
-        r = _mm_or_si128(_mm_and_si128(m, d), _mm_andnot_si128(m, r));
-    }
+    if (Kept) r = Choose(ExpandBits(Kept >> (16 * K)), d, r);
     Store(D + 16 * K, r);
 }
 #endif

@@ -158,3 +158,33 @@ TEST_F(PixelKernels, DoubleBlitAtEveryEdge) {
             }
     }
 }
+
+// The alpha blends sixteen pixels at a time against the same blends one pixel at a time,
+// which run through the rules' byte tables: every byte pair, every alpha byte, in rows of
+// one alpha and in rows where it changes from pixel to pixel.
+TEST_F(PixelKernels, AlphaBandsAgainstOnePixelAtATime) {
+    auto S = Picture(false);
+    S->AllocAlpha();
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+            S->SetAlpha(x, y, uint8_t(y % 4 == 0 ? y : y % 4 == 1 ? (x * 7 + y * 13) : (x / 5) * 37 + y));
+    using TBlend = std::function<void(TBitmapX& D, const TRect& R, int32_t X, int32_t Y)>;
+    const std::pair<const char*, TBlend> Blends[] = {
+        {"full", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaOpacity(X, Y, R, *S, 100, false); }},
+        {"high", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaOpacity(X, Y, R, *S, 70, false); }},
+        {"middle", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaOpacity(X, Y, R, *S, 50, false); }},
+        {"low", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaOpacity(X, Y, R, *S, 20, false); }},
+        {"invert", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaInvert(X, Y, R, *S, false); }},
+    };
+    for (const auto& [Name, Blend] : Blends) {
+        auto Got = Picture(true), Want = Picture(true);
+        Blend(*Got, S->BoundsRect, 0, 0);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) Blend(*Want, {x, y, x + 1, y + 1}, x, y);
+        int Wrong = 0;
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                if (PixelOf(*Got, x, y) != PixelOf(*Want, x, y) && ++Wrong <= 3)
+                    ADD_FAILURE() << Name << " at " << x << "," << y << " alpha " << int(S->GetAlpha(x, y));
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+
+// Unaligned loads and stores of sixteen bytes, and masks with one bit a byte.
+
+inline __m128i LoadBytes16(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
+inline void StoreBytes16(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+
+// The low 16 bits of Bits, one per byte, as a byte mask.
+inline __m128i ExpandBits(uint64_t Bits) {
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const uint64_t spread = 0x0101010101010101ull;
+    const __m128i v = _mm_set_epi64x(int64_t(((Bits >> 8) & 0xFF) * spread), int64_t((Bits & 0xFF) * spread));
+    return _mm_cmpeq_epi8(_mm_and_si128(v, select), select);
+}
+
+// Where Mask is set, V; elsewhere Old.
+inline __m128i Choose(__m128i Mask, __m128i V, __m128i Old) {
+    return _mm_or_si128(_mm_and_si128(Mask, V), _mm_andnot_si128(Mask, Old));
+}
+#endif
