@@ -102,7 +102,7 @@ private:
 
 class TSearcher {
 public:
-    TSearcher(const TStageMap& Map, const TBan& Ban) : FBan(Ban), FCellOf(), FNumberOf(BoardCells, -1), FBoards(0)
+    TSearcher(const TStageMap& Map, const TBan& Ban) : FBan(Ban), FNumberOf(BoardCells, -1), FBoards(0)
     {
         TLoadedMap Loaded;
         std::string Message;
