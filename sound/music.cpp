@@ -1,6 +1,7 @@
 #include "sound/music.h"
 
 #include <cstdio>
+#include <string>
 
 #include "base/flags.h"
 #include "base/timers.h"
@@ -15,7 +16,11 @@ void CreateSoundCtrl(TDDSD* DDSD, bool MusicOn)
     try {
         SoundCtrl = new TDDSDCtrl(DDSD, MusicOn);
     } catch (const EVorbisFile& E) {
-        std::fprintf(stderr, "%s\n", E.what());
+        std::string Line;
+        for (const char* C = E.what(); *C != 0; ++C)
+            if (*C != '\r')
+                Line += *C == '\n' ? ' ' : *C;
+        std::fprintf(stderr, "music: %s; the game runs without music\n", Line.c_str());
         SoundCtrl = nullptr;
         SoundWav = nullptr;
     }

@@ -152,17 +152,7 @@ struct GameStart : ::testing::Test {
         posix_spawn_file_actions_destroy(&Actions);
     }
     // The exit status once the game has ended within Seconds, else -2.
-    int Exit(int32_t Seconds) {
-        for (int32_t N = 0; N < Seconds * 10; ++N) {
-            int Status = 0;
-            if (waitpid(Pid, &Status, WNOHANG) == Pid) {
-                Pid = -1;
-                return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -2;
-    }
+    int Exit(int32_t Seconds) { return WaitExit(Pid, Seconds); }
 };
 
 TEST_F(GameStart, WithNoDisplayItEndsAtOnceWithOneLineAndTakesNoLock) {

@@ -79,6 +79,18 @@ TXvfb::TXvfb() {
 
 TXvfb::~TXvfb() { StopXServer(Pid); }
 
+int WaitExit(pid_t& Pid, int32_t Seconds) {
+    for (int32_t N = 0; N < Seconds * 10; ++N) {
+        int Status = 0;
+        if (waitpid(Pid, &Status, WNOHANG) == Pid) {
+            Pid = -1;
+            return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        }
+        usleep(100000);
+    }
+    return -2;
+}
+
 int RunProgram(const std::vector<std::string>& Args, rusage* Usage) {
     const pid_t Pid = Spawn(Args, nullptr);
     if (Pid <= 0) return -1;

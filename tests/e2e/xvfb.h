@@ -36,6 +36,10 @@ void StopProgram(pid_t Pid);
 // Runs a program with an argument list and waits for it; the exit status, or -1.
 int RunProgram(const std::vector<std::string>& Args, rusage* Usage = nullptr);
 
+// The exit status of the child Pid once it has ended within Seconds (Pid is then -1;
+// -1 also when a signal ended it), else -2.
+int WaitExit(pid_t& Pid, int32_t Seconds);
+
 // Runs a program to its end and gives back what it wrote to its output.
 std::string ProgramOutput(const std::vector<std::string>& Args);
 

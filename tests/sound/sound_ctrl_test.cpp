@@ -356,7 +356,7 @@ TEST_F(SoundCtrlTest, WithoutTheModuleThereIsNoControllerAndNoCrash)
     std::string Err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(SoundCtrl, nullptr);
     EXPECT_EQ(SoundWav, nullptr);
-    EXPECT_NE(Err.find("が存在しません"), std::string::npos);
+    EXPECT_EQ(Err, "music: wuvorbis.dllが存在しません。 (" + Dir + "/wuvorbis.dll); the game runs without music\n");
     EXPECT_FALSE(PlayMusic(Dir + "/a.ogg", true, 100));
     EXPECT_FALSE(StopMusic());
     EXPECT_TRUE(StopSound(254));
