@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <random>
+#include <utility>
 #include "base/startup.h"
 #include "graphics/bitmap.h"
 #include "platform/headless/headless_session.h"
@@ -60,29 +61,20 @@ void OpaqueBlit(benchmark::State& State) {
     RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitCopy(0, 0, S.BoundsRect, S, false); });
 }
 
-void KeyedBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitKeyed(0, 0, S.BoundsRect, S); });
-}
-
-void AverageBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAverage(0, 0, S.BoundsRect, S); });
-}
-
-void AddBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAdd(0, 0, S.BoundsRect, S); });
-}
-
-void MultiplyBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitMultiply(0, 0, S.BoundsRect, S); });
-}
-
-void XorBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitXor(0, 0, S.BoundsRect, S); });
-}
-
-void InvertBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitInvert(0, 0, S.BoundsRect, S); });
-}
+// The keyed rules over the whole screen, one benchmark each.
+const bool KeyedRules = [] {
+    using TBlitFn = void (TBitmapX::*)(int32_t, int32_t, TRect, const TBitmapX&);
+    const std::pair<const char*, TBlitFn> Rules[] = {
+        {"KeyedBlit", &TBitmapX::BlitKeyed},       {"AverageBlit", &TBitmapX::BlitAverage},
+        {"AddBlit", &TBitmapX::BlitAdd},           {"MultiplyBlit", &TBitmapX::BlitMultiply},
+        {"XorBlit", &TBitmapX::BlitXor},           {"InvertBlit", &TBitmapX::BlitInvert},
+    };
+    for (const auto& [Name, Blit] : Rules)
+        benchmark::RegisterBenchmark(Name, [Blit](benchmark::State& State) {
+            RunBlit(State, [Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
+        })->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 // A quarter-screen picture doubled onto the whole screen.
 void DoubleBlit(benchmark::State& State) {
@@ -160,12 +152,6 @@ void PackedDecode(benchmark::State& State) {
 }  // namespace
 
 BENCHMARK(OpaqueBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KeyedBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AverageBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AddBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MultiplyBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(XorBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(InvertBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DoubleBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Brightness)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DarkenHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
