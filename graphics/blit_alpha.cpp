@@ -196,38 +196,29 @@ void TBitmapX::BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmap
             d[1] = uint8_t(R.OnS[s[1]] + R.OnD[d[1]]);
             d[2] = uint8_t(R.OnS[s[2]] + R.OnD[d[2]]);
         };
-        int32_t i = 0;
-        // Blocks of eight pixels under one rule (or none) run together.
-        while (i + 8 <= w) {
+        // Runs of pixels under one rule: equal alpha bytes found sixteen at a time, then
+        // the pixels whose bytes fall under the same rule. Whole groups of eight run on
+        // vectors, the rest through the tables.
+        for (int32_t i = 0; i < w;) {
             const uint8_t k = RuleOf[A[i]];
-            int32_t Run = 0;
-            while (i + Run + 8 <= w) {
-                // Eight equal alpha bytes share their rule; otherwise each byte's rule is looked up.
-                uint64_t Eight;
-                std::memcpy(&Eight, A + i + Run, 8);
-                bool Uniform = Eight == A[i + Run] * 0x0101010101010101ull && RuleOf[A[i + Run]] == k;
-                for (int m = 0; m < 8 && !Uniform; ++m) {
-                    if (RuleOf[A[i + Run + m]] != k) break;
-                    Uniform = m == 7;
-                }
-                if (!Uniform) break;
-                Run += 8;
-            }
-            if (Run == 0) {
-                for (int m = 0; m < 8; ++m) Pixel(i + m);
-                i += 8;
-                continue;
-            }
+            int32_t e = i + 1;
+#ifdef __SSE2__
+            const __m128i a = _mm_set1_epi8(char(A[i]));
+            while (e + 16 <= w && _mm_movemask_epi8(_mm_cmpeq_epi8(LoadBytes16(A + e), a)) == 0xFFFF) e += 16;
+#endif
+            while (e < w && RuleOf[A[e]] == k) ++e;
             if (k != NoRule) {
                 const TBlendRule& R = T.Rules[k];
+                const int32_t Whole = (e - i) & ~7;
                 if (R.Copy)
-                    std::memmove(D + 3 * i, S + 3 * i, size_t(Run) * 3);
-                else
-                    R.Run(D + 3 * i, S + 3 * i, size_t(Run) * 3);
+                    std::memmove(D + 3 * i, S + 3 * i, size_t(e - i) * 3);
+                else if (Whole)
+                    R.Run(D + 3 * i, S + 3 * i, size_t(Whole) * 3);
+                if (!R.Copy)
+                    for (int32_t m = i + Whole; m < e; ++m) Pixel(m);
             }
-            i += Run;
+            i = e;
         }
-        for (; i < w; ++i) Pixel(i);
     }
 }
 
