@@ -138,8 +138,8 @@ TEST_F(GameMusic, TheTitleTrackPlaysWholeAndLoopsSeamlessly) {
     Start();
     std::vector<int16_t> Played;
     int64_t Heard = -1;
-    for (int N = 0; N < 900; ++N) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int N = 0; N < 180; ++N) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const auto Bytes = FileBytes(Folder + "/played.raw");
         Played.assign(reinterpret_cast<const int16_t*>(Bytes.data()),
                       reinterpret_cast<const int16_t*>(Bytes.data()) + Bytes.size() / 4 * 2);
