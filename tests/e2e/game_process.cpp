@@ -44,8 +44,8 @@ bool TGameProcess::Start() {
     return posix_spawn(&Pid, Exe.c_str(), nullptr, nullptr, Argv, environ) == 0;
 }
 
-double TGameProcess::CpuSeconds() const {
-    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+double TGameProcess::MainThreadCpuSeconds() const {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/task/" + std::to_string(Pid) + "/stat");
     const std::string Text((std::istreambuf_iterator<char>(Stat)), {});
     const size_t End = Text.rfind(')');
     if (Pid <= 0 || End == std::string::npos) return -1;

@@ -22,8 +22,9 @@ public:
     // Waits up to Seconds for the game to end; its exit status, or -2.
     int WaitExit(int32_t Seconds);
     void Signal(int Sig);
-    // CPU seconds the running game has used so far, from /proc; -1 when unknown.
-    double CpuSeconds() const;
+    // CPU seconds the running game's main thread (its loops, not the sound threads)
+    // has used so far, from /proc; -1 when unknown.
+    double MainThreadCpuSeconds() const;
 
     std::string Folder;
 

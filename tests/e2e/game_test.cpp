@@ -18,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int TitleSeconds = 5;
-// Percent of one core; the sanitizers make every pass dearer.
-#ifdef MIRVO_SANITIZED
-constexpr double TitleCpuLimit = 3;
-#else
-constexpr double TitleCpuLimit = 1;
-#endif
+constexpr double TitleCpuLimit = 1;  // percent of one core
 
 struct GameOnXvfb : ::testing::Test {
     TXvfb Server;
@@ -65,11 +60,12 @@ TEST_F(GameOnXvfb, ShowsTheTitleAnswersTheMenuKeysAndEndsOnAltF4) {
     EXPECT_FALSE(fs::exists(Folder + "/~mirvo-0A1B.TMP")) << "the game's leftover temp file is removed at start";
     EXPECT_TRUE(fs::exists(Folder + "/~Vantorel-0A1B.TMP")) << "the editor's is not the game's to remove";
 
-    // Waiting at the title menu costs little: its loop sleeps until input or its time comes.
+    // Waiting at the title menu costs little: its loop sleeps until input or its time
+    // comes. (The music plays on other threads.)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double Before = Game.CpuSeconds();
+    const double Before = Game.MainThreadCpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(TitleSeconds));
-    const double Percent = (Game.CpuSeconds() - Before) / TitleSeconds * 100;
+    const double Percent = (Game.MainThreadCpuSeconds() - Before) / TitleSeconds * 100;
     std::printf("title menu: %.2f %% of one core over %d s\n", Percent, TitleSeconds);
     EXPECT_GE(Before, 0);
     EXPECT_LE(Percent, TitleCpuLimit);
