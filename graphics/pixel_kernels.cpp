@@ -138,11 +138,14 @@ void Run(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed, const Op& R) 
         PutPart<2>(d, s2, kept, R);
     }
 #endif
+    // A copy of the rule of its own, so that the byte stores do not make it read again.
+    const Op Rule = R;
     for (; i < Pixels; ++i) {
         const uint8_t* s = S + 3 * i;
         uint8_t* d = D + 3 * i;
         if (Keyed && IsKeyPixel(s)) continue;
-        for (int c = 0; c < 3; ++c) d[c] = R.Byte(s[c], d[c], c);
+        const uint8_t b0 = Rule.Byte(s[0], d[0], 0), b1 = Rule.Byte(s[1], d[1], 1), b2 = Rule.Byte(s[2], d[2], 2);
+        d[0] = b0, d[1] = b1, d[2] = b2;
     }
 }
 
