@@ -94,6 +94,13 @@ struct ScreenModeOnXorg : ::testing::Test {
         EXPECT_EQ(Game.WaitExit(10), 0);
         EXPECT_EQ(CurrentScreenMode(Server.Display), "1024x768");
     }
+    // Alt+F4 while switched ends the game on the desktop's mode.
+    void QuitWhileSwitched() {
+        ASSERT_TRUE(PressKey("alt+Return"));
+        ASSERT_TRUE(WaitForMode("640x480"));
+        ASSERT_TRUE(PressKey("alt+F4"));
+        ExpectEndedOnTheDesktop();
+    }
     TScreenshot Shot() {
         TScreenshot S;
         EXPECT_TRUE(TakeScreenshot(Server.Display, Game.Folder + "/shot.ppm", S));
@@ -139,10 +146,7 @@ TEST_F(ScreenModeOnXorg, WithoutAWindowManager) {
     ASSERT_TRUE(PressKey("Return"));
     ExpectDesktop(Desktop);
 
-    ASSERT_TRUE(PressKey("alt+Return"));
-    ASSERT_TRUE(WaitForMode("640x480"));
-    ASSERT_TRUE(PressKey("alt+F4"));
-    ExpectEndedOnTheDesktop();
+    QuitWhileSwitched();
 }
 
 // Openbox makes the window full screen itself, and its Alt+F4 is a close request
@@ -158,10 +162,7 @@ TEST_F(ScreenModeOnXorg, WithAWindowManager) {
     ASSERT_TRUE(PressKey("alt+Return"));
     ExpectDesktop(Desktop);
 
-    ASSERT_TRUE(PressKey("alt+Return"));
-    ASSERT_TRUE(WaitForMode("640x480"));
-    ASSERT_TRUE(PressKey("alt+F4"));
-    ExpectEndedOnTheDesktop();
+    QuitWhileSwitched();
 }
 
 // A mode that someone else sets: the window is centred on the new screen all the same.

@@ -104,13 +104,7 @@ class TSearcher {
 public:
     TSearcher(const TStageMap& Map, const TBan& Ban) : FBan(Ban), FNumberOf(BoardCells, -1), FBoards(0)
     {
-        TLoadedMap Loaded;
-        std::string Message;
-        if (!LoadStageMap(Map, "stage", Loaded, Message))
-            throw std::runtime_error(Message);
-        FRules.PlayMode = pmReplay;
-        FRules.PlaceMap(Loaded);
-        FRules.BeginPlay();
+        StartRules(FRules, Map);
         FTemplate = FRules.Board[blLive];
         // Walls and void never change; every other inner cell may.
         for (int X = InnerLeft; X <= InnerRight; ++X)
@@ -246,6 +240,17 @@ private:
 };
 
 } // namespace
+
+void StartRules(TStageRules& S, const TStageMap& Map)
+{
+    TLoadedMap Loaded;
+    std::string Message;
+    if (!LoadStageMap(Map, "stage", Loaded, Message))
+        throw std::runtime_error(Message);
+    S.PlayMode = pmReplay;
+    S.PlaceMap(Loaded);
+    S.BeginPlay();
+}
 
 TBan ParseBan(const std::string& Words)
 {

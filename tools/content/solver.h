@@ -7,6 +7,8 @@
 
 #include "stage/core/stage_map.h"
 
+class TStageRules;
+
 // Moves a search may not make: what a stage teaches, taken away.
 struct TBan {
     bool Key = false;            // taking the key
@@ -21,6 +23,9 @@ struct TBan {
 // blast), chain (a bomb sets off another), blast:<map characters>. Throws
 // std::runtime_error on a word it does not know.
 TBan ParseBan(const std::string& Words);
+
+// Loads Map into S and starts play as a replay would; throws when the map is refused.
+void StartRules(TStageRules& S, const TStageMap& Map);
 
 struct TSolution {
     std::vector<uint8_t> Moves;  // TDirection codes

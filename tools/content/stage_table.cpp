@@ -4,7 +4,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "stage/core/map_loader.h"
 #include "stage/core/rules.h"
 #include "tools/content/solver.h"
 #include "tools/content/stage_text.h"
@@ -14,14 +13,8 @@ namespace {
 // The moves of a solution that push a piece or bomb.
 int Pushes(const TStageMap& Map, const std::vector<uint8_t>& Moves)
 {
-    TLoadedMap Loaded;
-    std::string Message;
-    if (!LoadStageMap(Map, "stage", Loaded, Message))
-        throw std::runtime_error(Message);
     TStageRules S;
-    S.PlayMode = pmReplay;
-    S.PlaceMap(Loaded);
-    S.BeginPlay();
+    StartRules(S, Map);
     int Count = 0;
     for (uint8_t M : Moves) {
         const TMoveOutcome O = S.Move(TDirection(M)).Outcome;
