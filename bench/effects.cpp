@@ -5,7 +5,8 @@
 // worst_us is the longest stretch of the thread's processor time between two waits (or
 // the start or the end of the run): the worst single frame, with the set-up before the
 // first and the put after the last. Processor time leaves out the time other programs
-// take the core.
+// take the core. It is the median over the runs of each run's worst frame, so that an
+// interrupt landing in one frame of one run does not stand for the effect.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,18 +93,19 @@ void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms) {
     Randomize(1);
     TBench bench;
     uint64_t frames = 0;
-    double worst = 0;
+    std::vector<double> worst;
     for (auto _ : State) {
         const uint64_t before = timer.Milliseconds();
         timer.Start();
         Run(bench);
-        worst += timer.Finish();
+        worst.push_back(timer.Finish());
         frames += (timer.Milliseconds() - before) / uint64_t(Ms + 1);
     }
+    std::nth_element(worst.begin(), worst.begin() + std::ptrdiff_t(worst.size() / 2), worst.end());
     State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     State.counters["per_frame"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    State.counters["worst_us"] = benchmark::Counter(worst, benchmark::Counter::kAvgIterations);
+    State.counters["worst_us"] = worst.empty() ? 0 : worst[worst.size() / 2];
     BaseShutDown();
     SetPlatform(&session.Backend);
 }
