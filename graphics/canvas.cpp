@@ -173,6 +173,13 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcR
     Changed(x0, y0, x1, y1);
 }
 
+void TCanvas::ForAreaSpans(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op) {
+    if (Area.Right <= Area.Left || Area.Bottom <= Area.Top) return;
+    const int32_t y0 = std::max(Area.Top, 0), y1 = std::min(Area.Bottom, Height());
+    for (int32_t y = y0; y < y1; ++y) ForClippedSpans(y, Area.Left, Area.Right, [&](int32_t a, int32_t b) { Op(y, a, b); });
+    Changed(Area.Left, y0, Area.Right, y1);
+}
+
 void TCanvas::Draw(int32_t X, int32_t Y, TPixelSurface& Picture) {
     TCanvas Source(Picture);
     const int32_t W = Picture.SurfaceWidth(), H = Picture.SurfaceHeight();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include "graphics/color.h"
 #include "graphics/region.h"
@@ -49,6 +50,10 @@ public:
     // Copies SrcRect of Source onto DestRect, scaled to the nearest pixel when the sizes
     // differ. Parts of SrcRect outside Source draw nothing.
     void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcRect);
+    // Op(Y, X0, X1) for each run of Area's row Y on the surface and in the clip region,
+    // row by row from the top; then the surface is told, as after a copy onto Area. Lets
+    // an effect write a picture's worth of pixels where CopyRect would land them.
+    void ForAreaSpans(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op);
     // Copies the whole of Picture with its top-left corner at (X, Y).
     void Draw(int32_t X, int32_t Y, TPixelSurface& Picture);
     TColor Pixel(int32_t X, int32_t Y);

@@ -1,10 +1,12 @@
+#include <cstring>
+
 #include "graphics/canvas_helpers.h"
 #include "graphics/canvas_transition.h"
 #include "graphics/effect_geometry.h"
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
-#include "graphics/scratch_bitmap.h"
+#include "graphics/kept_area.h"
 
 namespace {
 
@@ -12,42 +14,45 @@ constexpr TStepRules CanvasRules(int32_t Ms) { return {.Ms = Ms, .MarkSkipped = 
 
 int32_t ClampSteps(int32_t Steps) { return Steps < 0 ? 0 : Steps > 30 ? 30 : Steps; }
 
-// A work picture and a copy of the canvas area, for the crossings.
-struct TCrossPictures {
-    TScratchBitmap Work, Old;
-};
-
-// The W x H area of the canvas at (X, Y) in a picture of its own; what lies off the
-// canvas is black.
-TScratchBitmap CanvasArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    TScratchBitmap area(W, H);
-    const TRect shown = Clipped(AreaAt(X, Y, W, H), {0, 0, Canvas.Width(), Canvas.Height()});
-    if (shown != AreaAt(X, Y, W, H)) area->Clear(0, nullptr);
-    if (!IsEmpty(shown)) area->Canvas().CopyRect(Moved(shown, -int64_t(X), -int64_t(Y)), Canvas, shown);
-    return area;
-}
-
-TCrossPictures CrossPictures(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    // Every frame writes the whole work picture, so it is not cleared first; clearing it
-    // was a fill, and the skip window closes as after a fill.
+// Puts a frame of Bitmap's size on the canvas at (X, Y) without a picture of its own:
+// Row(to, row, offset, count) writes count bytes of the frame's row, from byte offset on,
+// to where a put of the picture would land them. Then the control is repainted.
+template <class RowFn>
+void PutRows(TCanvas& Canvas, int32_t X, int32_t Y, const TBitmapX& Bitmap, TControl* Control, RowFn Row) {
+    TPixelSurface& surface = Canvas.Surface();
+    Canvas.ForAreaSpans(AreaAt(X, Y, Bitmap.PixWidth, Bitmap.PixHeight), [&](int32_t y, int32_t a, int32_t b) {
+        Row(surface.SurfaceRow(y) + 3 * a, int32_t(y - int64_t(Y)), int32_t(3 * (a - int64_t(X))), 3 * (b - a));
+    });
+    RepaintControl(Control);
     EndEffectSkip();
-    return {TScratchBitmap(W, H), CanvasArea(Canvas, X, Y, W, H)};
 }
 
-void Cross(TCrossPictures& P, const TBitmapX& Bitmap, int32_t Fraction) {
-    const int32_t bytes = 3 * Bitmap.PixWidth;
-    for (int32_t y = 0; y < Bitmap.PixHeight; ++y) CrossBytes(P.Work->Row(y), P.Old->Row(y), Bitmap.Row(y), bytes, Fraction);
+// The area of the canvas at (X, Y) as it was before the first frame.
+TKeptArea KeptArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    return TKeptArea(W, H, [&](TBitmapX& Kept) {
+        const TRect shown = Clipped(AreaAt(X, Y, W, H), {0, 0, Canvas.Width(), Canvas.Height()});
+        if (!IsEmpty(shown)) Kept.Canvas().CopyRect(Moved(shown, -int64_t(X), -int64_t(Y)), Canvas, shown);
+    });
 }
 
-// Steps + 1 frames along the fade ramp: Draw(fraction) makes the frame and Show() puts
-// it; a skip puts the whole picture, otherwise a pause and the whole picture end it.
-template <class DrawFn, class ShowFn>
+// A frame of the crossing from the kept area toward Bitmap.
+void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, const TBitmapX& Bitmap, int32_t Fraction,
+                 TControl* Control) {
+    PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+        CrossBytes(to, Old.Row(row, offset, to, count), Bitmap.Row(row) + offset, count, Fraction);
+    });
+    Old.FrameDone();
+}
+
+// Steps + 1 frames along the fade ramp, each shown by Show(fraction); a skip puts the
+// whole picture, otherwise a pause and the whole picture end it.
+template <class ShowFn>
 void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms, TControl* Control,
-          DrawFn Draw, ShowFn Show) {
+          ShowFn Show) {
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
     const bool skipped = RunSteps(
-        Steps + 1, CanvasRules(Ms), [&](int32_t j) { Draw(FadeRamp[Steps][j]); }, [&](int32_t) { Show(); },
+        Steps + 1, CanvasRules(Ms), [](int32_t) {}, [&](int32_t j) { Show(FadeRamp[Steps][j]); },
         [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     if (!skipped) {
         Delay(Ms, true);
@@ -64,14 +69,11 @@ void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
         EndEffectSkip();
         return;
     }
-    const TScratchBitmap work(Bitmap.PixWidth, Bitmap.PixHeight);
-    const int32_t bytes = 3 * Bitmap.PixWidth;
-    Ramp(
-        Canvas, X, Y, Bitmap, Steps, Ms, Control,
-        [&](int32_t t) {
-            for (int32_t y = 0; y < Bitmap.PixHeight; ++y) FadeBytes(work->Row(y), Bitmap.Row(y), bytes, t);
-        },
-        [&] { PutBitmapOnCanvas(Canvas, X, Y, *work, Control); });
+    Ramp(Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) {
+        PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+            FadeBytes(to, Bitmap.Row(row) + offset, count, t);
+        });
+    });
 }
 
 void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -80,13 +82,13 @@ void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, in
         EndEffectSkip();
         return;
     }
-    TCrossPictures p = CrossPictures(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
-    Ramp(
-        Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) { Cross(p, Bitmap, t); },
-        [&] {
-            PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
-            HandleMessages();
-        });
+    // The skip window closes before the first frame, as after a fill.
+    EndEffectSkip();
+    TKeptArea old = KeptArea(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
+    Ramp(Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) {
+        ShowCrossed(Canvas, X, Y, old, Bitmap, t, Control);
+        HandleMessages();
+    });
 }
 
 void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Percent, int32_t Ms,
@@ -101,12 +103,12 @@ void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
         return;
     }
     if (NoTransitions()) Ms = 0;
-    TCrossPictures p = CrossPictures(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
+    EndEffectSkip();
+    TKeptArea old = KeptArea(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
         if (SkipOdd && i % 2 != 0 && i != n) continue;
         const int32_t slot = StartTimer(Ms);
-        Cross(p, Bitmap, i);
-        PutBitmapOnCanvas(Canvas, X, Y, *p.Work, Control);
+        ShowCrossed(Canvas, X, Y, old, Bitmap, i, Control);
         WaitTimer(slot, true);
     }
     EndEffectSkip();
@@ -118,18 +120,21 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
         EndEffectSkip();
         return;
     }
-    const int32_t W = Bitmap.PixWidth, H = Bitmap.PixHeight;
-    const TScratchBitmap old = CanvasArea(Canvas, X, Y, W, H);
+    const int32_t W = Bitmap.PixWidth;
+    TKeptArea area = KeptArea(Canvas, X, Y, W, Bitmap.PixHeight);
     const bool fine = Steps >= 9;
+    // Each frame switches its pixels of the kept area over to the picture and puts the area.
     RunSteps(
-        fine ? 16 : 8, CanvasRules(Ms),
+        fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
         [&](int32_t k) {
-            for (int32_t y = 0; y < H; ++y) {
-                const auto& mask = fine ? DissolveOrder16[size_t(k)][size_t(y & 3)] : DissolveOrder8[size_t(k)][size_t(y & 3)];
-                PatternPixels(old->Row(y), Bitmap.Row(y), W, W & 3, mask);
-            }
+            PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
+                uint8_t* kept = area.Row(row, offset, to, count);
+                PatternPixels(kept, Bitmap.Row(row) + offset, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
+                std::memcpy(to, kept, size_t(count));
+            });
+            area.FrameDone();
         },
-        [&](int32_t) { PutBitmapOnCanvas(Canvas, X, Y, *old, Control); },
         [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     EndEffectSkip();
 }

@@ -2,12 +2,10 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "graphics/sse_bytes.h"
 
-// Each loop runs 16 bytes at a time in 16-bit lanes where SSE2 is there, and finishes
-// (or, without it, does everything) one byte at a time.
+// Each loop runs 16 bytes at a time where SSE2 is there, and finishes (or, without it,
+// does everything) one byte at a time.
 
 namespace {
 
@@ -16,18 +14,22 @@ int Scale(int V, int M) { return (V * M) >> 5; }
 #ifdef __SSE2__
 constexpr int32_t Lanes = 16;
 
-__m128i LoadBytes(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
-void StoreBytes(uint8_t* P, __m128i Low, __m128i High) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(P), _mm_packus_epi16(Low, High));
+// floor(v * M / 32) for every byte v, with M8 = 8 M (M <= 32) in each 16-bit lane: the
+// even bytes' products land in their lane's high byte, the odd bytes' in the high byte
+// of a product of their own.
+__m128i ScaleBytes(__m128i V, __m128i M8) {
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i even = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(V, low), M8), 8);
+    const __m128i odd = _mm_andnot_si128(low, _mm_mullo_epi16(_mm_srli_epi16(V, 8), M8));
+    return _mm_or_si128(even, odd);
 }
-__m128i ScaleLanes(__m128i V, __m128i M) { return _mm_srli_epi16(_mm_mullo_epi16(V, M), 5); }
 
-// a + T[b - a] when b >= a, else a - T[a - b], in 16-bit lanes: the product d * m
-// divided by 32 rounding toward zero (adding 31 first where it is negative).
-__m128i CrossLanes(__m128i A, __m128i B, __m128i M) {
-    const __m128i product = _mm_mullo_epi16(_mm_sub_epi16(B, A), M);
-    const __m128i bias = _mm_and_si128(_mm_srai_epi16(product, 15), _mm_set1_epi16(31));
-    return _mm_add_epi16(A, _mm_srai_epi16(_mm_add_epi16(product, bias), 5));
+// The old byte moved toward the new one by the scaled distance: the step up where the
+// new byte is above (b - a saturates to 0 elsewhere), the step down where it is below.
+__m128i CrossLanes(__m128i A, __m128i B, __m128i M8) {
+    const __m128i up = _mm_subs_epu8(B, A), down = _mm_subs_epu8(A, B);
+    const __m128i step = ScaleBytes(_mm_or_si128(up, down), M8);
+    return _mm_sub_epi8(_mm_add_epi8(A, _mm_min_epu8(step, up)), _mm_min_epu8(step, down));
 }
 #endif
 
@@ -37,11 +39,8 @@ void FadeBytes(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction
     const int m = Fraction + 1;
     int32_t i = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), mm = _mm_set1_epi16(int16_t(m));
-    for (; i + Lanes <= Count; i += Lanes) {
-        const __m128i v = LoadBytes(Src + i);
-        StoreBytes(Dst + i, ScaleLanes(_mm_unpacklo_epi8(v, zero), mm), ScaleLanes(_mm_unpackhi_epi8(v, zero), mm));
-    }
+    const __m128i m8 = _mm_set1_epi16(int16_t(8 * m));
+    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, ScaleBytes(LoadBytes16(Src + i), m8));
 #endif
     for (; i < Count; ++i) Dst[i] = uint8_t(Scale(Src[i], m));
 }
@@ -50,12 +49,9 @@ void FadeBytesToWhite(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t F
     const int m = Fraction + 1;
     int32_t i = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1), mm = _mm_set1_epi16(int16_t(m));
-    for (; i + Lanes <= Count; i += Lanes) {
-        const __m128i v = _mm_xor_si128(LoadBytes(Src + i), ones);  // 255 - v
-        const __m128i low = ScaleLanes(_mm_unpacklo_epi8(v, zero), mm), high = ScaleLanes(_mm_unpackhi_epi8(v, zero), mm);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm_xor_si128(_mm_packus_epi16(low, high), ones));
-    }
+    const __m128i ones = _mm_set1_epi8(-1), m8 = _mm_set1_epi16(int16_t(8 * m));
+    for (; i + Lanes <= Count; i += Lanes)  // 255 - v on the way in and out
+        StoreBytes16(Dst + i, _mm_xor_si128(ScaleBytes(_mm_xor_si128(LoadBytes16(Src + i), ones), m8), ones));
 #endif
     for (; i < Count; ++i) Dst[i] = uint8_t(255 - Scale(255 - Src[i], m));
 }
@@ -64,12 +60,8 @@ void CrossBytes(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Co
     const int m = Fraction + 1;
     int32_t i = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), mm = _mm_set1_epi16(int16_t(m));
-    for (; i + Lanes <= Count; i += Lanes) {
-        const __m128i a = LoadBytes(Old + i), b = LoadBytes(New + i);
-        StoreBytes(Dst + i, CrossLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), mm),
-                   CrossLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), mm));
-    }
+    const __m128i m8 = _mm_set1_epi16(int16_t(8 * m));
+    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, CrossLanes(LoadBytes16(Old + i), LoadBytes16(New + i), m8));
 #endif
     for (; i < Count; ++i) {
         const int a = Old[i], b = New[i];

@@ -6,6 +6,7 @@
 #include "graphics/effect_tables.h"
 #include "graphics/fill_effects.h"
 #include "graphics/fill_effects_frames.h"
+#include "graphics/kept_area.h"
 
 bool FillLines(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor Colour, TControl* Control) {
     if (NoTransitions()) Steps = Ms = 0;
@@ -30,17 +31,18 @@ bool Fade(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Contro
     if (IsEmpty(R)) return EndEffectSkip();
     if (NoTransitions()) Steps = Ms = 0;
     Steps = Steps < 0 ? 0 : Steps > 30 ? 30 : Steps;
-    const std::unique_ptr<TBitmapX> saved = Bitmap.CopyToNew(R);
-    const int32_t bytes = 3 * (R.Right - R.Left);
+    const int32_t W = R.Right - R.Left, H = R.Bottom - R.Top, bytes = 3 * W;
+    TKeptArea saved(W, H);
     RunSteps(
         Steps + 1, {.Ms = Ms},
         [&](int32_t k) {
             const int32_t t = FadeRamp[Steps][Steps - k];
             for (int32_t y = R.Top; y < R.Bottom; ++y) {
                 uint8_t* row = Bitmap.Row(y) + 3 * R.Left;
-                const uint8_t* from = saved->Row(y - R.Top);
+                const uint8_t* from = saved.Row(y - R.Top, 0, row, bytes);
                 ToWhite ? FadeBytesToWhite(row, from, bytes, t) : FadeBytes(row, from, bytes, t);
             }
+            saved.FrameDone();
         },
         [&](int32_t) { RepaintControl(Control); }, [] {});
     Delay(Ms, true);

@@ -2,6 +2,7 @@
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_step.h"
 #include "graphics/effect_tables.h"
+#include "graphics/kept_area.h"
 #include "graphics/transition.h"
 #include "graphics/transition_frames.h"
 
@@ -22,12 +23,22 @@ void ShowRows(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H, TCon
     EndEffectSkip();
 }
 
-void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Old, const TBitmapX& Source,
-                 int32_t Fraction, TControl* Control) {
+// The area of the target at (X, Y) as it was before the first frame.
+TKeptArea KeptArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    return TKeptArea(W, H, [&](TBitmapX& Kept) {
+        const TRect shown = ShownPart(Target, X, Y, W, H);
+        if (!IsEmpty(shown)) Kept.BlitCopy(shown.Left - X, shown.Top - Y, shown, Target, false);
+    });
+}
+
+// A frame of the crossing from the kept area toward Source.
+void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, TKeptArea& Old, const TBitmapX& Source, int32_t Fraction,
+                 TControl* Control) {
     ShowRows(Target, X, Y, Source.PixWidth, Source.PixHeight, Control,
              [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                 CrossBytes(to, Old.Row(row) + offset, Source.Row(row) + offset, count, Fraction);
+                 CrossBytes(to, Old.Row(row, offset, to, count), Source.Row(row) + offset, count, Fraction);
              });
+    Old.FrameDone();
 }
 
 // Steps + 1 frames along the fade ramp, each shown by Show(fraction), even after a skip;
@@ -75,9 +86,9 @@ bool CrossFade(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, i
                TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
     if (!Control) return Target.PutBitmap(X, Y, Source, dmNormal, nullptr);
-    const TScratchBitmap old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
+    TKeptArea old = KeptArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
     return Ramp(Target, X, Y, Source, Steps, Ms, Control,
-                [&](int32_t t) { ShowCrossed(Target, X, Y, *old, Source, t, Control); });
+                [&](int32_t t) { ShowCrossed(Target, X, Y, old, Source, t, Control); });
 }
 
 bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Percent, int32_t Ms,
@@ -86,11 +97,11 @@ bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
     const int64_t n = int64_t(Percent) * 31 / 100;
     if (n >= 31) return CrossFade(Target, X, Y, Source, Percent, Ms, Control);
     if (NoTransitions()) Ms = 0;
-    const TScratchBitmap old = SaveArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
+    TKeptArea old = KeptArea(Target, X, Y, Source.PixWidth, Source.PixHeight);
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
         if (SkipOdd && i % 2 != 0 && i != n) continue;
         const int32_t slot = StartTimer(Ms);
-        ShowCrossed(Target, X, Y, *old, Source, i, Control);
+        ShowCrossed(Target, X, Y, old, Source, i, Control);
         WaitTimer(slot, Control != nullptr);
     }
     return EndEffectSkip();
