@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <cstring>
@@ -65,7 +66,6 @@ constexpr TStep InvertSteps[] = {
 
 enum TBand { bnFull, bnHigh, bnMiddle, bnLow, bnInvert, bnCount };
 
-constexpr uint8_t NoRule = 0xFF;
 
 using TBytes8 = uint8_t __attribute__((vector_size(8)));
 using TWords8 = uint16_t __attribute__((vector_size(16)));
@@ -137,14 +137,20 @@ int Evaluate(const TStep& R, int s, int d) {
     return Sum;
 }
 
+// The last rule leaves the destination as it is: alpha outside every step of a band.
+constexpr uint8_t Keep = 31;
+static_assert(std::size(FullSteps) + std::size(HighSteps) + std::size(MiddleSteps) + std::size(LowSteps) +
+                  std::size(InvertSteps) <= Keep);
+
 struct TBlendTables {
-    std::array<TBlendRule, 32> Rules{};
+    std::array<TBlendRule, Keep + 1> Rules{};
     uint8_t RuleOf[bnCount][256];
 
     TBlendTables() {
+        for (int v = 0; v < 256; ++v) Rules[Keep].OnD[v] = uint8_t(v);
         int Next = 0;
         auto AddBand = [&](TBand Band, const TStep* Steps, size_t Count, const TBlendRun* Runs) {
-            std::memset(RuleOf[Band], NoRule, 256);
+            std::memset(RuleOf[Band], Keep, 256);
             int a = 1;
             for (size_t k = 0; k < Count; ++k, ++Next) {
                 TBlendRule& R = Rules[Next];
@@ -186,36 +192,42 @@ void TBitmapX::BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmap
         const uint8_t* S = Source.Rows[SrcRect.Top + j] + 3 * SrcRect.Left;
         const uint8_t* A = Source.AlphaPlane.data() + static_cast<size_t>(SrcRect.Top + j) * Source.PixWidth +
                            SrcRect.Left;
-        auto Pixel = [&](int32_t i) {
-            const uint8_t k = RuleOf[A[i]];
-            if (k == NoRule) return;
-            const TBlendRule& R = T.Rules[k];
-            uint8_t* d = D + 3 * i;
-            const uint8_t* s = S + 3 * i;
-            d[0] = uint8_t(R.OnS[s[0]] + R.OnD[d[0]]);
-            d[1] = uint8_t(R.OnS[s[1]] + R.OnD[d[1]]);
-            d[2] = uint8_t(R.OnS[s[2]] + R.OnD[d[2]]);
+        // Pixels one at a time through the byte tables; a pixel outside every step keeps
+        // its bytes through the rule that leaves them.
+        auto Pixels = [&](int32_t From, int32_t To) {
+            for (int32_t i = From; i < To; ++i) {
+                const TBlendRule& R = T.Rules[RuleOf[A[i]]];
+                uint8_t* d = D + 3 * i;
+                const uint8_t* s = S + 3 * i;
+                d[0] = uint8_t(R.OnS[s[0]] + R.OnD[d[0]]);
+                d[1] = uint8_t(R.OnS[s[1]] + R.OnD[d[1]]);
+                d[2] = uint8_t(R.OnS[s[2]] + R.OnD[d[2]]);
+            }
         };
-        // Runs of pixels under one rule: equal alpha bytes found sixteen at a time, then
-        // the pixels whose bytes fall under the same rule. Whole groups of eight run on
-        // vectors, the rest through the tables.
+        // Runs of one alpha byte, found sixteen at a time, run as a whole: copied, left, or
+        // on vectors with the last pixels through the tables. Where the alpha changes
+        // within sixteen pixels they all go through the tables, without a branch each.
         for (int32_t i = 0; i < w;) {
-            const uint8_t k = RuleOf[A[i]];
-            int32_t e = i + 1;
+            int32_t e = i;
 #ifdef __SSE2__
             const __m128i a = _mm_set1_epi8(char(A[i]));
             while (e + 16 <= w && _mm_movemask_epi8(_mm_cmpeq_epi8(LoadBytes16(A + e), a)) == 0xFFFF) e += 16;
 #endif
-            while (e < w && RuleOf[A[e]] == k) ++e;
-            if (k != NoRule) {
-                const TBlendRule& R = T.Rules[k];
+            if (e == i) {
+                e = std::min(w, i + 16);
+                Pixels(i, e);
+                i = e;
+                continue;
+            }
+            while (e < w && A[e] == A[i]) ++e;
+            const uint8_t k = RuleOf[A[i]];
+            const TBlendRule& R = T.Rules[k];
+            if (R.Copy) {
+                std::memmove(D + 3 * i, S + 3 * i, size_t(e - i) * 3);
+            } else if (k != Keep) {
                 const int32_t Whole = (e - i) & ~7;
-                if (R.Copy)
-                    std::memmove(D + 3 * i, S + 3 * i, size_t(e - i) * 3);
-                else if (Whole)
-                    R.Run(D + 3 * i, S + 3 * i, size_t(Whole) * 3);
-                if (!R.Copy)
-                    for (int32_t m = i + Whole; m < e; ++m) Pixel(m);
+                R.Run(D + 3 * i, S + 3 * i, size_t(Whole) * 3);
+                Pixels(i + Whole, e);
             }
             i = e;
         }

@@ -161,13 +161,17 @@ TEST_F(PixelKernels, DoubleBlitAtEveryEdge) {
 
 // The alpha blends sixteen pixels at a time against the same blends one pixel at a time,
 // which run through the rules' byte tables: every byte pair, every alpha byte, in rows of
-// one alpha and in rows where it changes from pixel to pixel.
+// one alpha, in rows where it changes from pixel to pixel or every five pixels, and in
+// runs of 21 that end inside a block of sixteen.
 TEST_F(PixelKernels, AlphaBandsAgainstOnePixelAtATime) {
     auto S = Picture(false);
     S->AllocAlpha();
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x)
-            S->SetAlpha(x, y, uint8_t(y % 4 == 0 ? y : y % 4 == 1 ? (x * 7 + y * 13) : (x / 5) * 37 + y));
+            S->SetAlpha(x, y, uint8_t(y % 4 == 0   ? y
+                                     : y % 4 == 1 ? (x * 7 + y * 13)
+                                     : y % 4 == 2 ? (x / 5) * 37 + y
+                                                  : (x / 21) * 97 + y));
     using TBlend = std::function<void(TBitmapX& D, const TRect& R, int32_t X, int32_t Y)>;
     const std::pair<const char*, TBlend> Blends[] = {
         {"full", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaOpacity(X, Y, R, *S, 100, false); }},
