@@ -82,7 +82,7 @@ void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, in
         EndEffectSkip();
         return;
     }
-    // The skip window closes before the first frame, as after a fill.
+    // The skip window closes before the first frame.
     EndEffectSkip();
     TKeptArea old = KeptArea(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
     Ramp(Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) {
