@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/column_shuffle.h"
 #include "graphics/pixel_kernels.h"
 
 namespace {
@@ -36,6 +37,7 @@ struct TRun {
 };
 
 struct TPass {
+    std::vector<TShuffleChunk> Chunks;
     std::vector<TRun> Runs;
     std::vector<int32_t> Offsets;
     std::vector<TSingle> Wide, Narrow;  // the blend's four-byte pixels, and the three-byte ones
@@ -43,7 +45,7 @@ struct TPass {
 };
 
 // Neighbouring source columns at least this many are done as one block.
-constexpr int32_t MinBlock = 8;
+constexpr int32_t MinBlock = 16;
 
 uint32_t Load4(const uint8_t* P) {
     uint32_t v;
@@ -54,6 +56,46 @@ uint32_t Load4(const uint8_t* P) {
 void Store4(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
 
 uint32_t Average4(uint32_t S, uint32_t D) { return ((S >> 1) & 0x7F7F7F7Fu) + ((D >> 1) & 0x7F7F7F7Fu); }
+
+// Five pixels of a run whose source bytes lie within 32 of the row become a chunk; the
+// chunks go first, so a pixel left just before one moves three bytes.
+void TakeChunks(TPass& Pass, int32_t SrcBytes) {
+    std::vector<TRun> runs;
+    std::vector<int32_t> offsets;
+    auto keep = [&](int32_t Dst, int32_t Src) {
+        if (runs.empty() || runs.back().Dst + 3 * runs.back().Count != Dst)
+            runs.push_back({Dst, int32_t(offsets.size()), 0});
+        ++runs.back().Count;
+        offsets.push_back(Src);
+    };
+    for (const TRun& r : Pass.Runs) {
+        const int32_t* o = Pass.Offsets.data() + r.First;
+        int32_t i = 0;
+        for (; i + 5 <= r.Count; i += 5) {
+            const auto [lo, hi] = std::minmax_element(o + i, o + i + 5);
+            const int32_t base = std::min(*lo, SrcBytes - 32), dst = r.Dst + 3 * i;
+            if (base < 0 || *hi + 3 > base + 32) {
+                for (int32_t k = 0; k < 5; ++k) keep(dst + 3 * k, o[i + k]);
+                continue;
+            }
+            if (!runs.empty() && runs.back().Dst + 3 * runs.back().Count == dst) {
+                Pass.Narrow.push_back({dst - 3, offsets.back(), 1});
+                offsets.pop_back();
+                if (--runs.back().Count == 0) runs.pop_back();
+            }
+            TShuffleChunk c{{}, {}, dst, base};
+            for (int32_t b = 0; b < 16; ++b) {
+                const int32_t at = b < 15 ? o[i + b / 3] + b % 3 - base : -1;
+                c.Lo[b] = at >= 0 && at < 16 ? uint8_t(at) : 0x80;
+                c.Hi[b] = at >= 16 ? uint8_t(at - 16) : 0x80;
+            }
+            Pass.Chunks.push_back(c);
+        }
+        for (; i < r.Count; ++i) keep(r.Dst + 3 * i, o[i]);
+    }
+    Pass.Runs = std::move(runs);
+    Pass.Offsets = std::move(offsets);
+}
 
 // Entries sorted by target column, each target once.
 TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth, bool Half) {
@@ -82,6 +124,7 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
             }
         }
     }
+    if (!Half && ShuffleChunksOn()) TakeChunks(pass, 3 * SrcWidth);
     return pass;
 }
 
@@ -123,6 +166,7 @@ std::vector<std::vector<TEntry>> HalfEntries(const std::vector<std::pair<int32_t
 }
 
 void CopyRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
+    ShuffleChunks(To, From, Pass.Chunks.data(), Pass.Chunks.size());
     for (const TRun& r : Pass.Runs) {
         uint8_t* t = To + r.Dst;
         const int32_t* o = Pass.Offsets.data() + r.First;

@@ -4,6 +4,7 @@
 
 #include "effect_fixture.h"
 #include "graphics/canvas.h"
+#include "graphics/column_shuffle.h"
 #include "graphics/effect_copy.h"
 
 using EffectCopyTest = EffectTest;
@@ -105,6 +106,7 @@ std::vector<TColumnMap> MapsFor(int32_t W) {
     for (int32_t i = 0; i < 12; ++i) m.emplace_back(W - 12 + i, 20 + i);
     for (int32_t i = 0; i < 12; ++i) m.emplace_back(W - 12 + i, W - 12 + i);
     maps.push_back(m);
+    maps.push_back({{0, 0}, {10, 1}, {20, 2}, {30, 3}, {30, 4}, {2, 5}, {3, 6}, {4, 7}, {5, 8}, {6, 9}, {7, 10}});
     uint32_t seed = 7;
     m.clear();
     for (int32_t i = 0; i < 200; ++i) {
@@ -115,31 +117,39 @@ std::vector<TColumnMap> MapsFor(int32_t W) {
     return maps;
 }
 
+// The map at every place and clip of a small target, against the plain copy.
+::testing::AssertionResult SameEverywhere(const TBitmapX& Picture, const TColumnMap& Map, bool Half) {
+    const int32_t DW = 41, DH = 8;
+    const TRect clips[] = {{0, 0, DW, DH}, {1, 1, DW - 2, DH - 2}, {5, 0, 6, DH}, {-9, -9, 99, 99}, {4, 4, 4, 4}};
+    int32_t seed = 0;
+    for (const TRect& clip : clips)
+        for (int32_t x : {-5, 0, 3, DW - 4, INT32_MIN, INT32_MAX - 2})
+            for (int32_t y : {-3, 0, 2, DH - 2, INT32_MAX})
+                for (int32_t rows : {Picture.PixHeight, 4}) {
+                    TRowSurface want(DW, DH, ++seed), got(DW, DH, seed);
+                    PlainColumnMap(want, clip, x, y, Picture, Map, rows, Half);
+                    CopyColumnMap(got, clip, x, y, Picture, Map, rows, Half);
+                    if (!(got == want))
+                        return ::testing::AssertionFailure() << "clip " << clip.Left << "," << clip.Top << " at " << x
+                                                             << "," << y << " rows " << rows;
+                }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST_F(EffectCopyTest, ColumnMapMatchesThePlainCopyEverywhere) {
     // 36 columns fill their rows exactly (the top row ends the picture's storage), 37 do not.
-    const int32_t H = 9, DW = 41, DH = 8;
-    const TRect clips[] = {{0, 0, DW, DH}, {1, 1, DW - 2, DH - 2}, {5, 0, 6, DH}, {-9, -9, 99, 99}, {4, 4, 4, 4}};
-    const int32_t xs[] = {-5, 0, 3, DW - 4, INT32_MIN, INT32_MAX - 2};
-    const int32_t ys[] = {-3, 0, 2, DH - 2, INT32_MAX};
-    for (int32_t W : {36, 37}) {
-        auto picture = Pattern(W, H, 5);
-        int32_t index = 0;
-        for (const TColumnMap& map : MapsFor(W)) {
-            for (bool half : {false, true})
-                for (const TRect& clip : clips)
-                    for (int32_t x : xs)
-                        for (int32_t y : ys)
-                            for (int32_t rows : {H, 4}) {
-                                TRowSurface want(DW, DH, index), got(DW, DH, index);
-                                PlainColumnMap(want, clip, x, y, *picture, map, rows, half);
-                                CopyColumnMap(got, clip, x, y, *picture, map, rows, half);
-                                ASSERT_TRUE(got == want) << W << " map " << index << " half " << half << " clip "
-                                                         << clip.Left << "," << clip.Top << " at " << x << "," << y
-                                                         << " rows " << rows;
-                            }
-            ++index;
+    for (bool shuffles : {false, true}) {
+        AllowShuffleChunks(shuffles);
+        for (int32_t W : {36, 37}) {
+            auto picture = Pattern(W, 9, 5);
+            const std::vector<TColumnMap> maps = MapsFor(W);
+            for (size_t i = 0; i < maps.size(); ++i)
+                for (bool half : {false, true})
+                    EXPECT_TRUE(SameEverywhere(*picture, maps[i], half))
+                        << "shuffles " << shuffles << " width " << W << " map " << i << " half " << half;
         }
     }
+    AllowShuffleChunks(true);
 }
