@@ -24,6 +24,7 @@ bool CanvasIrisOpen(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int
     const int32_t S = Steps < 1 ? 8 : Steps, W = Bitmap.PixWidth, H = Bitmap.PixHeight;
     if (NoTransitions()) Ms = 0;
     TClipReset reset = ClipKeeper(Canvas);
+    TRegion ring;
     ClippedSteps(
         reset, IrisRingCount(W, H, S) + 1, {.Ms = Ms, .SkipTest = Control != nullptr, .Pump = Control != nullptr},
         Control,
@@ -31,7 +32,7 @@ bool CanvasIrisOpen(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int
             const int64_t i = k + 1;
             const TRect area = AreaAt(X, Y, W, H);
             if (IsEmpty(Clipped(area, {0, 0, Canvas.Width(), Canvas.Height()}))) return;
-            const TRegion ring = IrisRing(W, H, i * S, (i - 1) * S, X, Y);
+            IrisRing(W, H, i * S, (i - 1) * S, X, Y, ring);
             Canvas.SelectClipRgn(&ring);
             Canvas.CopyRect(area, Bitmap.Canvas(), {0, 0, W, H});
         },

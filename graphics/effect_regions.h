@@ -5,9 +5,9 @@
 #include "graphics/region.h"
 
 // The ring between the circles of radius R and Q around the centre (W div 2, H div 2) of
-// a W x H area, moved by (DX, DY). Radii past W + H cover the whole area alike and are
-// taken as W + H.
-TRegion IrisRing(int32_t W, int32_t H, int64_t R, int64_t Q, int32_t DX, int32_t DY);
+// a W x H area, moved by (DX, DY), made in Out. Radii past W + H cover the whole area
+// alike and are taken as W + H.
+void IrisRing(int32_t W, int32_t H, int64_t R, int64_t Q, int32_t DX, int32_t DY, TRegion& Out);
 
 // Selects the rectangle (0, 0, Width, Height) as the canvas's clip when it goes out of
 // scope, on every path.

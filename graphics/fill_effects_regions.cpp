@@ -24,11 +24,13 @@ void FillIrisOpen(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor C
     const int32_t N = IrisRingCount(W, H, S);
     TCanvas& canvas = Bitmap.Canvas();
     TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
+    TRegion ring;
     ClippedSteps(
         reset, N + 1, {.Ms = Ms}, Control,
         [&](int32_t i) {
             const int32_t k = i + 1;
-            FillThrough(canvas, IrisRing(W, H, k * int64_t(S), (k - 1) * int64_t(S), R.Left, R.Top), R, Colour);
+            IrisRing(W, H, k * int64_t(S), (k - 1) * int64_t(S), R.Left, R.Top, ring);
+            FillThrough(canvas, ring, R, Colour);
         },
         [&] { Bitmap.FillRectEx(R, Colour, false, Control); });
     EndEffectSkip();
@@ -42,11 +44,14 @@ void FillIrisClose(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TColor 
     const int32_t N = IrisRingCount(W, H, S);
     TCanvas& canvas = Bitmap.Canvas();
     TClipReset reset(canvas, Bitmap.PixWidth, Bitmap.PixHeight);
+    TRegion ring;
     RunSteps(
         Clamp32(int64_t(N) + 2 - LastRing), {.Ms = Ms, .SkipTest = false, .Pump = Control != nullptr},
         [&](int32_t i) {
             const int32_t k = N + 1 - i;
-            if (k > 0) FillThrough(canvas, IrisRing(W, H, k * int64_t(S), (k - 1) * int64_t(S), R.Left, R.Top), R, Colour);
+            if (k <= 0) return;
+            IrisRing(W, H, k * int64_t(S), (k - 1) * int64_t(S), R.Left, R.Top, ring);
+            FillThrough(canvas, ring, R, Colour);
         },
         [&](int32_t) { RepaintControl(Control); }, [] {});
     reset.Reset();

@@ -10,69 +10,51 @@ TSpan CentresIn(double A, double B) {
     return {static_cast<int32_t>(std::ceil(A - 0.5)), static_cast<int32_t>(std::floor(B - 0.5)) + 1};
 }
 
-// Merges two sorted span lists by a rule on (in A, in B).
-template <class Rule>
-std::vector<TSpan> MergeRow(std::span<const TSpan> A, std::span<const TSpan> B, Rule Keep) {
-    std::vector<int32_t> Edges;
-    Edges.reserve(2 * (A.size() + B.size()));
-    for (const TSpan& S : A) Edges.insert(Edges.end(), {S.X0, S.X1});
-    for (const TSpan& S : B) Edges.insert(Edges.end(), {S.X0, S.X1});
-    std::sort(Edges.begin(), Edges.end());
-    Edges.erase(std::unique(Edges.begin(), Edges.end()), Edges.end());
-    auto Inside = [](std::span<const TSpan> L, int32_t X) {
-        return std::any_of(L.begin(), L.end(), [X](const TSpan& S) { return S.X0 <= X && X < S.X1; });
-    };
-    std::vector<TSpan> Out;
-    for (size_t k = 0; k + 1 < Edges.size(); ++k) {
-        if (!Keep(Inside(A, Edges[k]), Inside(B, Edges[k]))) continue;
-        if (!Out.empty() && Out.back().X1 == Edges[k])
-            Out.back().X1 = Edges[k + 1];
-        else
-            Out.push_back({Edges[k], Edges[k + 1]});
-    }
-    return Out;
+bool Inside(std::span<const TSpan> L, int32_t X) {
+    return std::any_of(L.begin(), L.end(), [X](const TSpan& S) { return S.X0 <= X && X < S.X1; });
 }
 
 }  // namespace
 
-TRegion TRegion::FromRows(int32_t FirstRow, std::vector<std::vector<TSpan>> Rows) {
-    TRegion R;
-    R.Top = FirstRow;
-    R.Lines = std::move(Rows);
-    for (auto& L : R.Lines) {
-        L.erase(std::remove_if(L.begin(), L.end(), [](const TSpan& S) { return S.X1 <= S.X0; }), L.end());
-        std::sort(L.begin(), L.end(), [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; });
-        std::vector<TSpan> Merged;
-        for (const TSpan& S : L) {
-            if (!Merged.empty() && S.X0 <= Merged.back().X1)
-                Merged.back().X1 = std::max(Merged.back().X1, S.X1);
-            else
-                Merged.push_back(S);
-        }
-        L = std::move(Merged);
-    }
-    R.Trim();
-    return R;
+void TRegion::StartRows(int32_t FirstRow) {
+    Top = FirstRow;
+    Spans.clear();
+    Ends.clear();
 }
 
-void TRegion::Trim() {
-    size_t First = 0, Last = Lines.size();
-    while (First < Last && Lines[First].empty()) ++First;
-    while (Last > First && Lines[Last - 1].empty()) --Last;
+void TRegion::EndRow() {
+    const auto First = Spans.begin() + (Ends.empty() ? 0 : Ends.back());
+    const auto ByStart = [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; };
+    if (!std::is_sorted(First, Spans.end(), ByStart)) std::sort(First, Spans.end(), ByStart);
+    auto Last = First;
+    for (auto S = First; S != Spans.end(); ++S) {
+        if (S != First && S->X0 <= Last->X1)
+            Last->X1 = std::max(Last->X1, S->X1);
+        else if (S != First)
+            *++Last = *S;
+    }
+    if (First != Spans.end()) Spans.erase(Last + 1, Spans.end());
+    Ends.push_back(static_cast<uint32_t>(Spans.size()));
+}
+
+void TRegion::FinishRows() {
+    size_t First = 0, Last = Ends.size();
+    while (First < Last && Ends[First] == 0) ++First;
+    while (Last > First + 1 && Ends[Last - 1] == Ends[Last - 2]) --Last;
     if (First == Last) {
-        Lines.clear();
-        Top = 0;
+        StartRows(0);
         return;
     }
-    Lines.erase(Lines.begin() + Last, Lines.end());
-    Lines.erase(Lines.begin(), Lines.begin() + First);
+    Ends.erase(Ends.begin() + std::ptrdiff_t(Last), Ends.end());
+    Ends.erase(Ends.begin(), Ends.begin() + std::ptrdiff_t(First));
     Top += static_cast<int32_t>(First);
 }
 
 TRect TRegion::Bounds() const {
     if (Empty()) return {};
     int32_t L = std::numeric_limits<int32_t>::max(), R = std::numeric_limits<int32_t>::min();
-    for (const auto& Line : Lines) {
+    for (int32_t y = Top; y < BottomRow(); ++y) {
+        const std::span<const TSpan> Line = RowSpans(y);
         if (Line.empty()) continue;
         L = std::min(L, Line.front().X0);
         R = std::max(R, Line.back().X1);
@@ -82,68 +64,83 @@ TRect TRegion::Bounds() const {
 
 std::span<const TSpan> TRegion::RowSpans(int32_t Y) const {
     if (Y < Top || Y >= BottomRow()) return {};
-    return Lines[Y - Top];
+    const size_t k = size_t(Y - Top), From = k == 0 ? 0 : Ends[k - 1];
+    return {Spans.data() + From, Ends[k] - From};
 }
 
-bool TRegion::Contains(int32_t X, int32_t Y) const {
-    for (const TSpan& S : RowSpans(Y))
-        if (S.X0 <= X && X < S.X1) return true;
-    return false;
-}
+bool TRegion::Contains(int32_t X, int32_t Y) const { return Inside(RowSpans(Y), X); }
 
 void TRegion::Offset(int32_t DX, int32_t DY) {
     if (Empty()) return;
     Top += DY;
-    for (auto& Line : Lines)
-        for (TSpan& S : Line) {
-            S.X0 += DX;
-            S.X1 += DX;
-        }
+    for (TSpan& S : Spans) {
+        S.X0 += DX;
+        S.X1 += DX;
+    }
+}
+
+TRoundRectRows::TRoundRectRows(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int32_t EllipseWidth,
+                               int32_t EllipseHeight)
+    : Left(Left), Top(Top), Right(Right), Bottom(Bottom) {
+    rx = std::min(std::abs(double(EllipseWidth)), double(Right) - Left) / 2;
+    ry = std::min(std::abs(double(EllipseHeight)), double(Bottom) - Top) / 2;
+    cl = Left + rx, cr = Right - rx, ct = Top + ry, cb = Bottom - ry;
+}
+
+TSpan TRoundRectRows::Row(int32_t Y) const {
+    if (Y < Top || Y >= Bottom) return {};
+    const double py = Y + 0.5;
+    const double ey = py < ct ? ct - py : py > cb ? py - cb : 0;
+    if (ry > 0 && ey >= ry) return {};
+    const double dx = ry > 0 ? rx * std::sqrt(1 - (ey / ry) * (ey / ry)) : rx;
+    const TSpan S = CentresIn(cl - dx, cr + dx);
+    return {std::max(S.X0, Left), std::min(S.X1, Right)};
 }
 
 TRegion CreateRectRgn(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
-    if (Left == Right || Top == Bottom) return {};
-    return TRegion::FromRows(Top, std::vector<std::vector<TSpan>>(size_t(Bottom) - Top, {{Left, Right}}));
+    TRegion R;
+    if (Left == Right || Top == Bottom) return R;
+    R.StartRows(Top);
+    for (int32_t y = Top; y < Bottom; ++y) {
+        R.AddSpan(Left, Right);
+        R.EndRow();
+    }
+    return R;
 }
 
 TRegion CreateRoundRectRgn(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom, int32_t EllipseWidth,
                            int32_t EllipseHeight) {
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
-    if (Left == Right || Top == Bottom) return {};
-    const double rx = std::min<double>(std::abs(EllipseWidth), Right - Left) / 2;
-    const double ry = std::min<double>(std::abs(EllipseHeight), Bottom - Top) / 2;
-    // Centres of the corner ellipses.
-    const double cl = Left + rx, cr = Right - rx, ct = Top + ry, cb = Bottom - ry;
-    std::vector<std::vector<TSpan>> Rows(size_t(Bottom) - Top);
+    TRegion R;
+    if (Left == Right || Top == Bottom) return R;
+    const TRoundRectRows Shape(Left, Top, Right, Bottom, EllipseWidth, EllipseHeight);
+    R.StartRows(Top);
     for (int32_t y = Top; y < Bottom; ++y) {
-        const double py = y + 0.5;
-        const double ey = py < ct ? ct - py : py > cb ? py - cb : 0;
-        if (ry > 0 && ey >= ry) continue;
-        const double dx = ry > 0 ? rx * std::sqrt(1 - (ey / ry) * (ey / ry)) : rx;
-        TSpan S = CentresIn(cl - dx, cr + dx);
-        S.X0 = std::max(S.X0, Left);
-        S.X1 = std::min(S.X1, Right);
-        Rows[y - Top].push_back(S);
+        const TSpan S = Shape.Row(y);
+        R.AddSpan(S.X0, S.X1);
+        R.EndRow();
     }
-    return TRegion::FromRows(Top, std::move(Rows));
+    R.FinishRows();
+    return R;
 }
 
 TRegion CreatePolygonRgn(std::span<const TPoint> Points, TPolyFillMode Mode) {
-    if (Points.size() < 3) return {};
+    TRegion R;
+    if (Points.size() < 3) return R;
     int32_t Top = Points[0].Y, Bottom = Points[0].Y;
     for (const TPoint& P : Points) {
         Top = std::min(Top, P.Y);
         Bottom = std::max(Bottom, P.Y);
     }
-    std::vector<std::vector<TSpan>> Rows(size_t(Bottom) - Top);
     struct TCrossing {
         double X;
         int Dir;
     };
     std::vector<TCrossing> Cross;
+    R.StartRows(Top);
     for (int32_t y = Top; y < Bottom; ++y) {
         const double py = y + 0.5;
         Cross.clear();
@@ -161,15 +158,16 @@ TRegion CreatePolygonRgn(std::span<const TPoint> Points, TPolyFillMode Mode) {
         int Winding = 0;
         for (size_t k = 0; k + 1 < Cross.size(); ++k) {
             Winding += Cross[k].Dir;
-            const bool Inside = Mode == pfAlternate ? (k % 2 == 0) : Winding != 0;
-            if (!Inside) continue;
+            const bool In = Mode == pfAlternate ? (k % 2 == 0) : Winding != 0;
             // Pixel centres in [X_k, X_k+1).
-            const auto X0 = static_cast<int32_t>(std::ceil(Cross[k].X - 0.5));
-            const auto X1 = static_cast<int32_t>(std::ceil(Cross[k + 1].X - 0.5));
-            Rows[y - Top].push_back({X0, X1});
+            if (In)
+                R.AddSpan(static_cast<int32_t>(std::ceil(Cross[k].X - 0.5)),
+                          static_cast<int32_t>(std::ceil(Cross[k + 1].X - 0.5)));
         }
+        R.EndRow();
     }
-    return TRegion::FromRows(Top, std::move(Rows));
+    R.FinishRows();
+    return R;
 }
 
 void CombineRgn(TRegion& Dest, const TRegion& A, const TRegion& B, TCombineMode Mode) {
@@ -186,16 +184,29 @@ void CombineRgn(TRegion& Dest, const TRegion& A, const TRegion& B, TCombineMode 
             default: return false;
         }
     };
+    TRegion Out;
     if (A.Empty() && B.Empty()) {
-        Dest = TRegion();
+        Dest = Out;
         return;
     }
     const int32_t Top = A.Empty() ? B.TopRow() : B.Empty() ? A.TopRow() : std::min(A.TopRow(), B.TopRow());
     const int32_t Bottom =
         A.Empty() ? B.BottomRow() : B.Empty() ? A.BottomRow() : std::max(A.BottomRow(), B.BottomRow());
-    std::vector<std::vector<TSpan>> Rows(size_t(Bottom) - Top);
-    for (int32_t y = Top; y < Bottom; ++y) Rows[y - Top] = MergeRow(A.RowSpans(y), B.RowSpans(y), Keep);
-    Dest = TRegion::FromRows(Top, std::move(Rows));
+    std::vector<int32_t> Edges;
+    Out.StartRows(Top);
+    for (int32_t y = Top; y < Bottom; ++y) {
+        const std::span<const TSpan> a = A.RowSpans(y), b = B.RowSpans(y);
+        Edges.clear();
+        for (const TSpan& S : a) Edges.insert(Edges.end(), {S.X0, S.X1});
+        for (const TSpan& S : b) Edges.insert(Edges.end(), {S.X0, S.X1});
+        std::sort(Edges.begin(), Edges.end());
+        Edges.erase(std::unique(Edges.begin(), Edges.end()), Edges.end());
+        for (size_t k = 0; k + 1 < Edges.size(); ++k)
+            if (Keep(Inside(a, Edges[k]), Inside(b, Edges[k]))) Out.AddSpan(Edges[k], Edges[k + 1]);
+        Out.EndRow();
+    }
+    Out.FinishRows();
+    Dest = std::move(Out);
 }
 
 void OffsetRgn(TRegion& Rgn, int32_t DX, int32_t DY) { Rgn.Offset(DX, DY); }

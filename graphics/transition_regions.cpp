@@ -14,11 +14,12 @@ bool Iris(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, int32_t Step
     const int32_t S = Steps < 1 ? 8 : Steps, W = Source.PixWidth, H = Source.PixHeight;
     TCanvas& canvas = Target.Canvas();
     TClipReset reset(canvas, Target.PixWidth, Target.PixHeight);
+    TRegion ring;
     ClippedSteps(
         reset, IrisRingCount(W, H, S) + 1, {.Ms = Ms}, Control,
         [&](int32_t i) {
             if (IsEmpty(ShownPart(Target, X, Y, W, H))) return;
-            const TRegion ring = IrisRing(W, H, (i + 1) * int64_t(S), i * int64_t(S), X, Y);
+            IrisRing(W, H, (i + 1) * int64_t(S), i * int64_t(S), X, Y, ring);
             canvas.SelectClipRgn(&ring);
             canvas.CopyRect(AreaAt(X, Y, W, H), Source.Canvas(), Source.BoundsRect);
         },
