@@ -40,7 +40,9 @@ struct TPass {
     std::vector<TShuffleChunk> Chunks;
     std::vector<TRun> Runs;
     std::vector<int32_t> Offsets;
-    std::vector<TSingle> Wide, Narrow;  // the blend's four-byte pixels, and the three-byte ones
+    // The blend's four-byte pixels (those blended once or twice apart, as the spaced
+    // columns are), and the three-byte pixels.
+    std::vector<TSingle> WideOnce, WideTwice, Wide, Narrow;
     std::vector<TBlock> Blocks;
 };
 
@@ -115,7 +117,10 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
             if (E[i].S + 1 >= SrcWidth || !(Half ? E[i].X + 1 < DstWidth : next)) {
                 pass.Narrow.push_back(single);
             } else if (Half) {
-                pass.Wide.push_back(single);
+                (single.Times == 1   ? pass.WideOnce
+                 : single.Times == 2 ? pass.WideTwice
+                                     : pass.Wide)
+                    .push_back(single);
             } else {
                 const bool joins = !pass.Runs.empty() && pass.Runs.back().Dst + 3 * pass.Runs.back().Count == single.Dst;
                 if (!joins) pass.Runs.push_back({single.Dst, int32_t(pass.Offsets.size()), 0});
@@ -179,12 +184,15 @@ void CopyRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
 void HalfRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
     // Bytes 0..2 of four: one pixel.
     constexpr auto pixel = std::bit_cast<uint32_t>(std::array<uint8_t, 4>{255, 255, 255, 0});
-    for (const TSingle& w : Pass.Wide) {
+    auto wide = [&](const TSingle& w, int32_t Times) {
         const uint32_t s = Load4(From + w.Src), d = Load4(To + w.Dst);
         uint32_t h = d;
-        for (int32_t t = 0; t < w.Times; ++t) h = Average4(s, h);
+        for (int32_t t = 0; t < Times; ++t) h = Average4(s, h);
         Store4(To + w.Dst, (h & pixel) | (d & ~pixel));
-    }
+    };
+    for (const TSingle& w : Pass.WideOnce) wide(w, 1);
+    for (const TSingle& w : Pass.WideTwice) wide(w, 2);
+    for (const TSingle& w : Pass.Wide) wide(w, w.Times);
     for (const TBlock& b : Pass.Blocks)
         for (int32_t t = 0; t < b.Times; ++t) RuleRow(TPixelRule::Average, To + b.Dst, From + b.Src, b.Count, false);
     for (const TSingle& p : Pass.Narrow)

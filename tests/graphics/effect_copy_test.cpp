@@ -102,7 +102,7 @@ std::vector<TColumnMap> MapsFor(int32_t W) {
         }
         maps.push_back(m);
     }
-    m = {{3, 3}, {5, 3}, {3, 3}, {W - 1, 4}, {W - 1, 5}, {0, 6}, {-1, 7}, {W, 8}, {1, 8}, {1, 8}};
+    m = {{3, 3}, {5, 3}, {3, 3}, {W - 1, 4}, {W - 1, 5}, {0, 6}, {-1, 7}, {W, 8}, {1, 8}, {1, 8}, {2, 9}, {2, 9}, {2, 9}};
     for (int32_t i = 0; i < 12; ++i) m.emplace_back(W - 12 + i, 20 + i);
     for (int32_t i = 0; i < 12; ++i) m.emplace_back(W - 12 + i, W - 12 + i);
     maps.push_back(m);
