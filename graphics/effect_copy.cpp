@@ -7,16 +7,18 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/column_shuffle.h"
+#include "graphics/column_kernels.h"
 #include "graphics/pixel_kernels.h"
 
 namespace {
 
 // The map is planned once and replayed on every row. A plan is a list of passes, each of
 // which writes a target column at most once: runs of neighbouring columns whose source
-// columns are neighbours too (one block each), and lone pixels. A lone pixel moves four
-// bytes where both rows hold them: a copy writes the neighbour's first byte, which the
-// pass writes again after all the four-byte pixels; a blend puts that byte back as it was.
+// columns are neighbours too (one block each) and lone pixels, or with AVX2 chunks of
+// five pixels (a copy) or one span of the row under byte masks (a blend). A lone pixel
+// moves four bytes where both rows hold them: a copy writes the neighbour's first byte,
+// which the pass writes again later (chunks go first, then the four-byte pixels, then the
+// rest); a blend puts that byte back as it was.
 
 struct TEntry {
     int32_t X, S;   // target and source column
@@ -44,6 +46,10 @@ struct TPass {
     // columns are), and the three-byte pixels.
     std::vector<TSingle> WideOnce, WideTwice, Wide, Narrow;
     std::vector<TBlock> Blocks;
+    // A blend pass may instead run over all the bytes of the row from SpanDst and SpanSrc,
+    // blending where the masks say.
+    std::vector<uint8_t> Once, Twice;
+    int32_t SpanDst = 0, SpanSrc = 0;
 };
 
 // Neighbouring source columns at least this many are done as one block.
@@ -129,8 +135,29 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
             }
         }
     }
-    if (!Half && ShuffleChunksOn()) TakeChunks(pass, 3 * SrcWidth);
+    if (!Half && Avx2ColumnsOn()) TakeChunks(pass, 3 * SrcWidth);
     return pass;
+}
+
+// A blend pass as one span: where its source columns lie one distance from their targets,
+// no column is blended more than twice and at least one pixel in four is blended.
+bool SpanPass(const std::vector<TEntry>& E, TPass& Pass) {
+    const TEntry& first = E.front();
+    const int32_t pixels = E.back().X - first.X + 1;
+    if (int64_t(E.size()) * 4 < pixels) return false;
+    for (const TEntry& e : E)
+        if (e.S - e.X != first.S - first.X || e.Times > 2) return false;
+    Pass.SpanDst = 3 * first.X;
+    Pass.SpanSrc = 3 * first.S;
+    Pass.Once.assign(size_t(3) * pixels, 0);
+    for (const TEntry& e : E) {
+        const auto at = size_t(3) * (e.X - first.X);
+        std::fill_n(Pass.Once.begin() + at, 3, 255);
+        if (e.Times < 2) continue;
+        Pass.Twice.resize(Pass.Once.size());
+        std::fill_n(Pass.Twice.begin() + at, 3, 255);
+    }
+    return true;
 }
 
 // The copy: only the last pair of each target column counts.
@@ -182,6 +209,11 @@ void CopyRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
 }
 
 void HalfRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
+    if (!Pass.Once.empty()) {
+        HalfSpan(To + Pass.SpanDst, From + Pass.SpanSrc, Pass.Once.data(), Pass.Twice.empty() ? nullptr : Pass.Twice.data(),
+                 int32_t(Pass.Once.size()));
+        return;
+    }
     // Bytes 0..2 of four: one pixel.
     constexpr auto pixel = std::bit_cast<uint32_t>(std::array<uint8_t, 4>{255, 255, 255, 0});
     auto wide = [&](const TSingle& w, int32_t Times) {
@@ -220,8 +252,11 @@ void CopyColumnMap(TPixelSurface& Dst, const TRect& Clip, int32_t X, int32_t Y, 
     if (pairs.empty() || top >= bottom) return;
     std::vector<TPass> passes;
     if (Half) {
-        for (const auto& e : HalfEntries(pairs, left, right))
-            passes.push_back(MakePass(e, Src.PixWidth, Dst.SurfaceWidth(), true));
+        for (const auto& e : HalfEntries(pairs, left, right)) {
+            TPass span;
+            const bool spanned = Avx2ColumnsOn() && SpanPass(e, span);
+            passes.push_back(spanned ? std::move(span) : MakePass(e, Src.PixWidth, Dst.SurfaceWidth(), true));
+        }
     } else {
         passes.push_back(MakePass(CopyEntries(pairs, left, right), Src.PixWidth, Dst.SurfaceWidth(), false));
     }

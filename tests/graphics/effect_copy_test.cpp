@@ -4,7 +4,7 @@
 
 #include "effect_fixture.h"
 #include "graphics/canvas.h"
-#include "graphics/column_shuffle.h"
+#include "graphics/column_kernels.h"
 #include "graphics/effect_copy.h"
 
 using EffectCopyTest = EffectTest;
@@ -140,16 +140,16 @@ std::vector<TColumnMap> MapsFor(int32_t W) {
 
 TEST_F(EffectCopyTest, ColumnMapMatchesThePlainCopyEverywhere) {
     // 36 columns fill their rows exactly (the top row ends the picture's storage), 37 do not.
-    for (bool shuffles : {false, true}) {
-        AllowShuffleChunks(shuffles);
+    for (bool avx2 : {false, true}) {
+        AllowAvx2Columns(avx2);
         for (int32_t W : {36, 37}) {
             auto picture = Pattern(W, 9, 5);
             const std::vector<TColumnMap> maps = MapsFor(W);
             for (size_t i = 0; i < maps.size(); ++i)
                 for (bool half : {false, true})
                     EXPECT_TRUE(SameEverywhere(*picture, maps[i], half))
-                        << "shuffles " << shuffles << " width " << W << " map " << i << " half " << half;
+                        << "avx2 " << avx2 << " width " << W << " map " << i << " half " << half;
         }
     }
-    AllowShuffleChunks(true);
+    AllowAvx2Columns(true);
 }

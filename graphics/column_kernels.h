@@ -2,6 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Row loops of the column copies that run only where the processor has AVX2 (asked once)
+// and tests have not forbidden them; the copies plan for them only then.
+bool Avx2ColumnsOn();
+void AllowAvx2Columns(bool Allowed);
+
 // Five target pixels (fifteen bytes, and a sixteenth that the next pixel writes again)
 // picked by two byte shuffles from the 32 source bytes at Src: byte b takes source byte
 // Lo[b] where Lo[b] < 16, else byte 16 + Hi[b] where Hi[b] < 16, else zero.
@@ -10,10 +15,9 @@ struct alignas(16) TShuffleChunk {
     int32_t Dst, Src;  // target and source byte of the row
 };
 
-// Whether the column copies make chunks: the processor can shuffle bytes (AVX2, asked
-// once) and the chunks are allowed. Tests forbid them to check the other path.
-bool ShuffleChunksOn();
-void AllowShuffleChunks(bool Allowed);
-
 // Writes the N chunks into the row To from the row From, in order.
 void ShuffleChunks(uint8_t* To, const uint8_t* From, const TShuffleChunk* Chunks, size_t N);
+
+// D[i] takes S[i] in by half, (s shr 1) + (d shr 1), where Once[i] is 255, and again where
+// Twice[i] is 255 (bytes of the masks are 0 or 255; Twice may be null), for Count bytes.
+void HalfSpan(uint8_t* D, const uint8_t* S, const uint8_t* Once, const uint8_t* Twice, int32_t Count);
