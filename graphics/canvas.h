@@ -60,6 +60,8 @@ public:
 
     // The bounds of the clip region, or the whole surface when none is selected.
     TRect ClipRect() const;
+    // The selected clip region, or null when none is selected.
+    const TRegion* ClipRgn() const { return Clip ? &*Clip : nullptr; }
     // Selects a copy of Rgn as the clip region; null selects none.
     void SelectClipRgn(const TRegion* Rgn);
 

@@ -54,12 +54,22 @@ bool Blinds(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TSweep Kind
             TControl* Control) {
     if (S < 1 || Bitmap.Empty()) return EndEffectSkip();
     const int32_t W = Bitmap.PixWidth, H = Bitmap.PixHeight;
+    const bool byColumns = Kind == TSweep::Right || Kind == TSweep::Left || Kind == TSweep::ColumnsIn;
     TRectList lines;
+    TColumnMap columns;
     return Frames(
         Canvas, X, Y, Bitmap, SweepFrames(Kind, S, W, H), Ms, Control,
         [&](int32_t f) {
             SweepLines(Kind, S, W, H, f, lines);
-            for (const TRect& l : lines) CopyPart(Canvas, X, Y, Bitmap, l);
+            // Columns go row by row unless the clip is a region of another shape.
+            const TRegion* clip = Canvas.ClipRgn();
+            if (!byColumns || (clip && !clip->IsRect())) {
+                for (const TRect& l : lines) CopyPart(Canvas, X, Y, Bitmap, l);
+                return;
+            }
+            columns.clear();
+            for (const TRect& l : lines) columns.emplace_back(l.Left, l.Left);
+            CopyColumnMap(Canvas.Surface(), Canvas.ClipRect(), X, Y, Bitmap, columns, H);
         },
         Kind != TSweep::ColumnsIn);
 }

@@ -70,6 +70,12 @@ std::span<const TSpan> TRegion::RowSpans(int32_t Y) const {
 
 bool TRegion::Contains(int32_t X, int32_t Y) const { return Inside(RowSpans(Y), X); }
 
+bool TRegion::IsRect() const {
+    for (size_t k = 0; k < Ends.size(); ++k)
+        if (Ends[k] != k + 1 || Spans[k] != Spans[0]) return false;
+    return true;
+}
+
 void TRegion::Offset(int32_t DX, int32_t DY) {
     if (Empty()) return;
     Top += DY;

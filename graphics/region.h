@@ -18,6 +18,8 @@ public:
     // The smallest rectangle holding every pixel; all zero when empty.
     TRect Bounds() const;
     bool Contains(int32_t X, int32_t Y) const;
+    // Whether the region is one rectangle (or empty).
+    bool IsRect() const;
     std::span<const TSpan> RowSpans(int32_t Y) const;
     int32_t TopRow() const { return Top; }
     int32_t BottomRow() const { return Top + static_cast<int32_t>(Ends.size()); }
