@@ -19,6 +19,9 @@
 #include "base/startup.h"
 #include "graphics/canvas.h"
 #include "graphics/canvas_transition.h"
+#include "graphics/column_kernels.h"
+#include "graphics/effect_copy.h"
+#include "graphics/effect_geometry.h"
 #include "graphics/effect_kernels.h"
 #include "graphics/effect_random.h"
 #include "graphics/fill_effects.h"
@@ -250,5 +253,39 @@ void KernelCross(benchmark::State& State) {
     State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(a.size()));
 }
 BENCHMARK(KernelCross)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One frame of the column copies over 640 x 480: the squeeze to 560 columns and the
+// spaced blend at its densest, with the AVX2 loops (argument 1) or without (0).
+void ColumnMapFrame(benchmark::State& State, const TColumnMap& Map, bool Half) {
+    THeadlessSession session;
+    BaseStartUp();
+    AllowAvx2Columns(State.range(0) != 0);
+    auto target = TBitmapX::CreateBlank(640, 480, 0x404040, false);
+    auto source = TBitmapX::CreateBlank(640, 480, 0x102030, false);
+    for (auto _ : State) CopyColumnMap(*target, target->BoundsRect, 0, 0, *source, Map, 480, Half);
+    AllowAvx2Columns(true);
+    BaseShutDown();
+}
+
+void KernelColumnSqueeze(benchmark::State& State) {
+    TColumnMap map;
+    StretchLeftMap(640, 560, false, map);
+    ColumnMapFrame(State, map, false);
+}
+BENCHMARK(KernelColumnSqueeze)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void KernelColumnBlend(benchmark::State& State) {
+    TRectList lines;
+    SpacedLines(true, 8, 640, 480, 9, lines);
+    TColumnMap map;
+    for (const TRect& l : lines)
+        for (int32_t g : {0, 4, 8}) map.emplace_back(l.Left - g, l.Left - g);
+    ColumnMapFrame(State, map, true);
+}
+BENCHMARK(KernelColumnBlend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,7 +20,7 @@ void HalfBytes(uint8_t* D, const uint8_t* S, const uint8_t* Once, const uint8_t*
 }
 
 #if defined(__x86_64__)
-const bool HaveAvx2 = __builtin_cpu_supports("avx2");
+const bool HaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 __attribute__((target("avx2"))) void ShuffleAvx2(uint8_t* To, const uint8_t* From, const TShuffleChunk* C,
                                                   size_t N) {
