@@ -12,6 +12,26 @@ void CopyPart(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TRe
     Canvas.CopyRect(Moved(R, X, Y), Bitmap.Canvas(), R);
 }
 
+// Whole columns go row by row where the clip is a rectangle; a region of another shape
+// takes the canvas copies.
+bool RectClip(const TCanvas& Canvas) {
+    const TRegion* clip = Canvas.ClipRgn();
+    return !clip || clip->IsRect();
+}
+
+// Copies the lines (Columns: 1-pixel columns of Rows rows) of the picture to the same
+// place of the area at (X, Y).
+void CopyLines(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TRectList& Lines, bool Columns,
+               int32_t Rows, TColumnMap& Map) {
+    if (!Columns || !RectClip(Canvas)) {
+        for (const TRect& l : Lines) CopyPart(Canvas, X, Y, Bitmap, l);
+        return;
+    }
+    Map.clear();
+    for (const TRect& l : Lines) Map.emplace_back(l.Left, l.Left);
+    CopyColumnMap(Canvas.Surface(), Canvas.ClipRect(), X, Y, Bitmap, Map, Rows);
+}
+
 // The common frame: a skip puts the whole picture; the control is repainted after
 // each frame; the waits pump unless said otherwise.
 template <class DrawFn>
@@ -36,15 +56,7 @@ bool Spaced(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, bool Column
         S, {.Ms = Ms, .MarkSkipped = false},
         [&](int32_t f) {
             SpacedLines(Columns, S, Columns ? CW : CH, Columns ? CH : CW, f, lines);
-            columns.clear();
-            for (const TRect& l : lines) {
-                if (Columns) {
-                    columns.emplace_back(l.Left, l.Left);
-                } else {
-                    CopyPart(Canvas, X, Y, Bitmap, l);
-                }
-            }
-            if (Columns) CopyColumnMap(Canvas.Surface(), clip, X, Y, Bitmap, columns, CH);
+            CopyLines(Canvas, X, Y, Bitmap, lines, Columns, CH, columns);
         },
         [](int32_t) {}, [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
     return EndEffectSkip();
@@ -61,15 +73,7 @@ bool Blinds(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TSweep Kind
         Canvas, X, Y, Bitmap, SweepFrames(Kind, S, W, H), Ms, Control,
         [&](int32_t f) {
             SweepLines(Kind, S, W, H, f, lines);
-            // Columns go row by row unless the clip is a region of another shape.
-            const TRegion* clip = Canvas.ClipRgn();
-            if (!byColumns || (clip && !clip->IsRect())) {
-                for (const TRect& l : lines) CopyPart(Canvas, X, Y, Bitmap, l);
-                return;
-            }
-            columns.clear();
-            for (const TRect& l : lines) columns.emplace_back(l.Left, l.Left);
-            CopyColumnMap(Canvas.Surface(), Canvas.ClipRect(), X, Y, Bitmap, columns, H);
+            CopyLines(Canvas, X, Y, Bitmap, lines, byColumns, H, columns);
         },
         Kind != TSweep::ColumnsIn);
 }
@@ -99,6 +103,10 @@ bool Stretch(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Co
         Count, {.Ms = Ms < 0 ? 0 : Ms, .MarkSkipped = false},
         [&](int32_t k) {
             const TRect d = Dest(k);
+            if (!RectClip(Canvas)) {
+                Canvas.CopyRect(d, Bitmap.Canvas(), Bitmap.BoundsRect);
+                return;
+            }
             ScaledColumnMap(Bitmap.PixWidth, d.Right - d.Left, columns);
             CopyColumnMap(Canvas.Surface(), Canvas.ClipRect(), d.Left, d.Top, Bitmap, columns, d.Bottom - d.Top);
         },
