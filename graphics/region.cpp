@@ -26,14 +26,16 @@ void TRegion::EndRow() {
     const auto First = Spans.begin() + (Ends.empty() ? 0 : Ends.back());
     const auto ByStart = [](const TSpan& a, const TSpan& b) { return a.X0 < b.X0; };
     if (!std::is_sorted(First, Spans.end(), ByStart)) std::sort(First, Spans.end(), ByStart);
-    auto Last = First;
-    for (auto S = First; S != Spans.end(); ++S) {
-        if (S != First && S->X0 <= Last->X1)
-            Last->X1 = std::max(Last->X1, S->X1);
-        else if (S != First)
-            *++Last = *S;
+    if (First != Spans.end()) {
+        auto Last = First;
+        for (auto S = First + 1; S != Spans.end(); ++S) {
+            if (S->X0 <= Last->X1)
+                Last->X1 = std::max(Last->X1, S->X1);
+            else
+                *++Last = *S;
+        }
+        Spans.erase(Last + 1, Spans.end());
     }
-    if (First != Spans.end()) Spans.erase(Last + 1, Spans.end());
     Ends.push_back(static_cast<uint32_t>(Spans.size()));
 }
 
