@@ -51,6 +51,9 @@ __attribute__((target("avx2"))) void HalfSpanAvx2(uint8_t* D, const uint8_t* S, 
                                    Load32(Twice + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), d);
     }
+    // The compiler leaves out the clearing before a call in tail position; without it
+    // every SSE instruction after this runs many times slower.
+    _mm256_zeroupper();
     HalfBytes(D, S, Once, Twice, i, Count);
 }
 #else

@@ -1,6 +1,12 @@
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 #include "effect_fixture.h"
 #include "graphics/canvas.h"
@@ -152,4 +158,44 @@ TEST_F(EffectCopyTest, ColumnMapMatchesThePlainCopyEverywhere) {
         }
     }
     AllowAvx2Columns(true);
+}
+
+namespace {
+
+#if defined(__x86_64__)
+// Whether the upper halves of the wide registers hold state (bit 2 of XGETBV 1), where
+// the processor tells it.
+std::optional<bool> WideStateInUse() {
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE)) return std::nullopt;
+    if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & 4)) return std::nullopt;
+    unsigned low, high;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (low & 4) != 0;
+}
+
+__attribute__((target("avx"))) void ClearWideState() { _mm256_zeroupper(); }
+#endif
+
+}  // namespace
+
+// Wide registers left dirty slow every later SSE instruction down many times over, so the
+// AVX2 loops must clear them on every way out.
+TEST_F(EffectCopyTest, WideLoopsLeaveNoWideStateBehind) {
+#if defined(__x86_64__)
+    if (!Avx2ColumnsOn() || !WideStateInUse()) GTEST_SKIP() << "no AVX2, or the processor does not tell";
+    std::vector<uint8_t> d(100, 7), s(100, 200), once(100, 255), twice(100, 255);
+    for (bool again : {false, true}) {
+        ClearWideState();
+        HalfSpan(d.data(), s.data(), once.data(), again ? twice.data() : nullptr, int32_t(d.size()));
+        EXPECT_FALSE(*WideStateInUse()) << "blended " << (again ? "twice" : "once");
+    }
+    TShuffleChunk chunk{};
+    for (uint8_t b = 0; b < 16; ++b) chunk.Lo[b] = b, chunk.Hi[b] = 0x80;
+    ClearWideState();
+    ShuffleChunks(d.data(), s.data(), &chunk, 1);
+    EXPECT_FALSE(*WideStateInUse()) << "shuffled";
+#else
+    GTEST_SKIP() << "x86-64 only";
+#endif
 }
