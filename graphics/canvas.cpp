@@ -176,7 +176,12 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcR
 void TCanvas::ForAreaSpans(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op) {
     if (Area.Right <= Area.Left || Area.Bottom <= Area.Top) return;
     const int32_t y0 = std::max(Area.Top, 0), y1 = std::min(Area.Bottom, Height());
-    for (int32_t y = y0; y < y1; ++y) ForClippedSpans(y, Area.Left, Area.Right, [&](int32_t a, int32_t b) { Op(y, a, b); });
+    // The rows in the order they lie in memory, which streams fastest.
+    const bool upward = y1 - y0 > 1 && Target.SurfaceRow(y1 - 1) < Target.SurfaceRow(y0);
+    for (int32_t i = 0; i < y1 - y0; ++i) {
+        const int32_t y = upward ? y1 - 1 - i : y0 + i;
+        ForClippedSpans(y, Area.Left, Area.Right, [&](int32_t a, int32_t b) { Op(y, a, b); });
+    }
     Changed(Area.Left, y0, Area.Right, y1);
 }
 

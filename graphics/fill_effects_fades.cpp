@@ -37,7 +37,8 @@ bool Fade(TBitmapX& Bitmap, TRect R, int32_t Steps, int32_t Ms, TControl* Contro
         Steps + 1, {.Ms = Ms},
         [&](int32_t k) {
             const int32_t t = FadeRamp[Steps][Steps - k];
-            for (int32_t y = R.Top; y < R.Bottom; ++y) {
+            // From the bottom up, the order the rows lie in memory, which streams fastest.
+            for (int32_t y = R.Bottom - 1; y >= R.Top; --y) {
                 uint8_t* row = Bitmap.Row(y) + 3 * R.Left;
                 const uint8_t* from = saved.Row(y - R.Top, 0, row, bytes);
                 ToWhite ? FadeBytesToWhite(row, from, bytes, t) : FadeBytes(row, from, bytes, t);

@@ -13,11 +13,12 @@ int32_t ClampSteps(int32_t Steps) { return Steps < 0 ? 0 : Steps > 30 ? 30 : Ste
 // Shows a frame computed row by row straight into the visible part of the W x H target
 // area at (X, Y): the pixels, the repaint and the closed skip window of a put of the
 // frame's work picture, without the work picture. Row gets the target run, the area row,
-// the byte offset into the area row and the byte count.
+// the byte offset into the area row and the byte count. The rows go from the bottom up,
+// the order they lie in memory, which streams fastest.
 template <class RowFn>
 void ShowRows(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H, TControl* Control, RowFn Row) {
     const TRect shown = ShownPart(Target, X, Y, W, H);
-    for (int32_t y = shown.Top; y < shown.Bottom && !IsEmpty(shown); ++y)
+    for (int32_t y = shown.Bottom - 1; y >= shown.Top && !IsEmpty(shown); --y)
         Row(Target.Row(y) + 3 * shown.Left, y - Y, 3 * (shown.Left - X), 3 * (shown.Right - shown.Left));
     RepaintControl(Control);
     EndEffectSkip();
