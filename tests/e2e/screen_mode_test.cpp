@@ -141,6 +141,9 @@ TEST_F(ScreenModeOnXorg, WithoutAWindowManager) {
         ASSERT_TRUE(PressKey("Down"));
         EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 640 && S.At(61, 31 + 50 * Item) == 0xE0FF53; }, 5))
             << "no highlight on item " << Item;
+        // The menu pauses 180 ms after each step without reading input; a key pressed and
+        // released within the pause is not seen.
+        std::this_thread::sleep_for(300ms);
     }
     // The screen item switches back; its highlight goes with the choice.
     ASSERT_TRUE(PressKey("Return"));
