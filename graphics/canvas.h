@@ -51,8 +51,9 @@ public:
     // differ. Parts of SrcRect outside Source draw nothing.
     void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SrcRect);
     // Op(Y, X0, X1) for each run of Area's row Y on the surface and in the clip region,
-    // row by row from the top; then the surface is told, as after a copy onto Area. Lets
-    // an effect write a picture's worth of pixels where CopyRect would land them.
+    // row by row in the order the rows lie in memory; then the surface is told, as after a
+    // copy onto Area. Lets an effect write a picture's worth of pixels where CopyRect would
+    // land them.
     void ForAreaSpans(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op);
     // Copies the whole of Picture with its top-left corner at (X, Y).
     void Draw(int32_t X, int32_t Y, TPixelSurface& Picture);

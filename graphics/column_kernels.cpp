@@ -68,18 +68,12 @@ void AllowAvx2Columns(bool Value) { Allowed = Value; }
 
 void ShuffleChunks(uint8_t* To, const uint8_t* From, const TShuffleChunk* Chunks, size_t N) {
 #if defined(__x86_64__)
-    if (HaveAvx2) return ShuffleAvx2(To, From, Chunks, N);
+    ShuffleAvx2(To, From, Chunks, N);
 #endif
-    for (size_t i = 0; i < N; ++i) {
-        const TShuffleChunk& c = Chunks[i];
-        for (int b = 0; b < 16; ++b)
-            To[c.Dst + b] = c.Lo[b] < 16 ? From[c.Src + c.Lo[b]] : c.Hi[b] < 16 ? From[c.Src + 16 + c.Hi[b]] : 0;
-    }
 }
 
 void HalfSpan(uint8_t* D, const uint8_t* S, const uint8_t* Once, const uint8_t* Twice, int32_t Count) {
 #if defined(__x86_64__)
-    if (HaveAvx2) return Twice ? HalfSpanAvx2<true>(D, S, Once, Twice, Count) : HalfSpanAvx2<false>(D, S, Once, Twice, Count);
+    Twice ? HalfSpanAvx2<true>(D, S, Once, Twice, Count) : HalfSpanAvx2<false>(D, S, Once, Twice, Count);
 #endif
-    HalfBytes(D, S, Once, Twice, 0, Count);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Row loops of the column copies that run only where the processor has AVX2 (asked once)
-// and tests have not forbidden them; the copies plan for them only then.
+// and tests have not forbidden them; the copies plan for them, and call them, only then.
 bool Avx2ColumnsOn();
 void AllowAvx2Columns(bool Allowed);
 

@@ -198,7 +198,7 @@ std::vector<std::vector<TEntry>> HalfEntries(const std::vector<std::pair<int32_t
 }
 
 void CopyRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
-    ShuffleChunks(To, From, Pass.Chunks.data(), Pass.Chunks.size());
+    if (!Pass.Chunks.empty()) ShuffleChunks(To, From, Pass.Chunks.data(), Pass.Chunks.size());
     for (const TRun& r : Pass.Runs) {
         uint8_t* t = To + r.Dst;
         const int32_t* o = Pass.Offsets.data() + r.First;
