@@ -5,7 +5,7 @@
 #include <random>
 #include <utility>
 #include "base/startup.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/headless/headless_session.h"
 #include "tools/packedimage/packed_encoder.h"
 

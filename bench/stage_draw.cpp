@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include "base/archive.h"
 #include "base/startup.h"
-#include "graphics/canvas.h"
+#include "graphics/core/canvas.h"
 #include "platform/core/front_buffer.h"
 #include "platform/headless/headless_session.h"
 #include "stage/core/map_loader.h"

@@ -1,8 +1,19 @@
-# mirvo_library(NAME <target> DIR <folder> [DEPS <targets...>])
-# A static library made of every .cpp in the folder; an interface library while it has none.
+# mirvo_sources(<variable> <folders...>)
+# Every .cpp directly in the folders, not in their subfolders.
+function(mirvo_sources variable)
+  set(found)
+  foreach(dir ${ARGN})
+    file(GLOB in_dir CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND found ${in_dir})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# mirvo_library(NAME <target> DIR <folders...> [DEPS <targets...>])
+# A static library made of every .cpp in the folders; an interface library while they have none.
 function(mirvo_library)
-  cmake_parse_arguments(ML "" "NAME;DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ML_DIR}/*.cpp)
+  cmake_parse_arguments(ML "" "NAME" "DIR;DEPS" ${ARGN})
+  mirvo_sources(sources ${ML_DIR})
   if(sources)
     add_library(${ML_NAME} STATIC ${sources})
     target_include_directories(${ML_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -14,11 +25,11 @@ function(mirvo_library)
   endif()
 endfunction()
 
-# mirvo_test(NAME <exe> DIR <folder> DEPS <targets...>)
-# One GoogleTest program made of every .cpp in the folder, registered with ctest.
+# mirvo_test(NAME <exe> DIR <folders...> DEPS <targets...>)
+# One GoogleTest program made of every .cpp in the folders, registered with ctest.
 function(mirvo_test)
-  cmake_parse_arguments(MT "" "NAME;DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${MT_DIR}/*.cpp)
+  cmake_parse_arguments(MT "" "NAME" "DIR;DEPS" ${ARGN})
+  mirvo_sources(sources ${MT_DIR})
   if(NOT sources)
     return()
   endif()

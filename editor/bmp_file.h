@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 
 // A picture as a 24-bit Windows bitmap file: the 14-byte file header, the
 // 40-byte info header and the rows bottom-up, each padded to 4 bytes.

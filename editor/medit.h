@@ -5,8 +5,8 @@
 #include <string>
 #include "editor/editor_host.h"
 #include "editor/test_play.h"
-#include "graphics/bitmap.h"
-#include "graphics/control.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/core/control.h"
 #include "stage/core/board.h"
 
 // Shift state of a mouse event: the modifier and the buttons held.

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include "editor/medit.h"
-#include "graphics/canvas_helpers.h"
+#include "graphics/canvas_effects/canvas_helpers.h"
 #include "stage/core/cell_codes.h"
 
 namespace {

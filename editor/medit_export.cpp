@@ -5,7 +5,7 @@
 #include "editor/bmp_file.h"
 #include "editor/editor_base.h"
 #include "editor/medit.h"
-#include "graphics/canvas_helpers.h"
+#include "graphics/canvas_effects/canvas_helpers.h"
 #include "stage/core/cell_codes.h"
 
 namespace {

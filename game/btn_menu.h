@@ -2,9 +2,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include "graphics/bitmap.h"
-#include "graphics/color.h"
-#include "graphics/control.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/core/color.h"
+#include "graphics/core/control.h"
 #include "platform/core/geometry.h"
 
 class TSAF;

@@ -4,8 +4,8 @@
 #include "base/waits.h"
 #include "game/game_form.h"
 #include "game/game_state.h"
-#include "graphics/bitmap.h"
-#include "graphics/transition.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/transitions/transition.h"
 #include "sound/music.h"
 #include "stage/game_mode.h"
 

@@ -2,10 +2,10 @@
 #include "base/timers.h"
 #include "base/waits.h"
 #include "game/game_form.h"
-#include "graphics/bitmap.h"
-#include "graphics/canvas.h"
-#include "graphics/text.h"
-#include "graphics/transition.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/core/canvas.h"
+#include "graphics/core/text.h"
+#include "graphics/transitions/transition.h"
 #include "stage/stage.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "base/timers.h"
 #include "base/waits.h"
 #include "game/game_form.h"
-#include "graphics/bitmap.h"
-#include "graphics/fill_effects.h"
-#include "graphics/transition.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/fills/fill_effects.h"
+#include "graphics/transitions/transition.h"
 #include "sound/music.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "base/waits.h"
 #include "game/game_form.h"
 #include "game/staff_text.h"
-#include "graphics/bitmap.h"
-#include "graphics/text.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/core/text.h"
 
 namespace {
 constexpr int32_t GlyphWidth = 9;

@@ -6,10 +6,10 @@
 #include "base/timers.h"
 #include "game/game_form.h"
 #include "game/game_state.h"
-#include "graphics/bitmap.h"
-#include "graphics/transition.h"
-#include "graphics/canvas.h"
-#include "graphics/text.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/transitions/transition.h"
+#include "graphics/core/canvas.h"
+#include "graphics/core/text.h"
 #include "stage/stage.h"
 
 namespace {

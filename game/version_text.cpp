@@ -1,6 +1,6 @@
 #include "game/version_text.h"
 
-#include "graphics/canvas.h"
+#include "graphics/core/canvas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/geometry.h"
 #include "stage/core/hist_file.h"
 #include "stage/core/replay_file.h"

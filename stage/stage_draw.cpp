@@ -1,8 +1,8 @@
 #include "stage/stage.h"
 #include <algorithm>
-#include "graphics/canvas.h"
-#include "graphics/canvas_transition.h"
-#include "graphics/color.h"
+#include "graphics/core/canvas.h"
+#include "graphics/canvas_effects/canvas_transition.h"
+#include "graphics/core/color.h"
 #include "stage/frame_tables.h"
 
 namespace {

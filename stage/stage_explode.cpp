@@ -4,7 +4,7 @@
 #include "base/timers.h"
 #include "base/waits.h"
 #include "base/wave_sound.h"
-#include "graphics/text.h"
+#include "graphics/core/text.h"
 #include "stage/core/blast.h"
 #include "stage/stage.h"
 

@@ -1,6 +1,6 @@
 #include "stage/stage.h"
 #include <cstdlib>
-#include "graphics/color.h"
+#include "graphics/core/color.h"
 #include "stage/frame_tables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "base/timers.h"
 #include "base/waits.h"
 #include "base/wave_sound.h"
-#include "graphics/transition.h"
+#include "graphics/transitions/transition.h"
 #include "stage/frame_tables.h"
 #include "stage/stage.h"
 

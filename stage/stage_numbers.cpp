@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 #include "base/timers.h"
-#include "graphics/canvas_helpers.h"
-#include "graphics/text.h"
+#include "graphics/canvas_effects/canvas_helpers.h"
+#include "graphics/core/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "base/wave_entry.h"
 #include "built_archive.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/audio_wave.h"
 #include "stage/core/map_loader.h"
 #include "tools/content/scene_pictures.h"

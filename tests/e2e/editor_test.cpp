@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 #include "editor/editor_pictures.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "tests/e2e/xvfb.h"
 
 extern char** environ;

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include "editor/bmp_file.h"
 #include "editor/editor_error.h"
-#include "graphics/picture_readers.h"
+#include "graphics/pictures/picture_readers.h"
 #include "stage/core/cell_codes.h"
 #include "stage/core/le_bytes.h"
 #include "stage/core/stage_map.h"

@@ -1,9 +1,9 @@
 // BMP reader on arbitrary bytes, with and without the file header.
 #include <cstddef>
 #include <cstdint>
-#include "graphics/bitmap.h"
-#include "graphics/picture_error.h"
-#include "graphics/picture_readers.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/pictures/picture_error.h"
+#include "graphics/pictures/picture_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size == 0) return 0;

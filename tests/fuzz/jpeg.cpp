@@ -1,8 +1,8 @@
 // JPEG reader on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
-#include "graphics/picture_error.h"
-#include "graphics/picture_readers.h"
+#include "graphics/pictures/picture_error.h"
+#include "graphics/pictures/picture_readers.h"
 #include "tests/fuzz/picture_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)

@@ -1,7 +1,7 @@
 // Packed image decoder on arbitrary bytes: a picture or an empty picture, never an exception.
 #include <cstddef>
 #include <cstdint>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TBitmapX Picture;

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 
 // Reads the last byte of every row and of the alpha plane, so that a picture whose
 // geometry does not match its pixels shows up under the sanitizers.

@@ -16,7 +16,7 @@
 #include "game/game_resources.h"
 #include "game/game_state.h"
 #include "game/program.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/application.h"
 #include "platform/core/keys.h"
 #include "platform/core/window_timer.h"

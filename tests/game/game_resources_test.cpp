@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/game_resources.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/audio_wave.h"
 #include "platform/core/cursor_image.h"
 #include "platform/core/resources.h"

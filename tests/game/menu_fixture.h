@@ -6,7 +6,7 @@
 #include "base/startup.h"
 #include "game/btn_menu.h"
 #include "stage/game_mode.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/application.h"
 #include "platform/core/window.h"
 #include "platform/headless/headless_session.h"

@@ -9,7 +9,7 @@
 #include "base/poll_keys.h"
 #include "base/startup.h"
 #include "base/timers.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/application.h"
 #include "platform/core/keys.h"
 #include "platform/core/window.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 
 using TPix = std::array<uint8_t, 3>;  // blue, green, red
 

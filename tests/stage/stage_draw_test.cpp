@@ -1,5 +1,5 @@
 #include "board_picture.h"
-#include "graphics/text.h"
+#include "graphics/core/text.h"
 #include "stage_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "base/archive.h"
 #include "base/headless_base.h"
 #include "base/scratch_dir.h"
-#include "graphics/bitmap.h"
-#include "graphics/canvas.h"
+#include "graphics/core/bitmap.h"
+#include "graphics/core/canvas.h"
 #include "stage/core/stage_map.h"
 #include "stage/stage.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "stage/core/stage_map.h"
 #include "tools/content/anim_parts.h"
 #include "tools/content/board_parts.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "base/file_routines.h"
-#include "graphics/picture_readers.h"
+#include "graphics/pictures/picture_readers.h"
 #include "platform/core/safe_file.h"
 #include "tools/packedimage/packed_encoder.h"
 

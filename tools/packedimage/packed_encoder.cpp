@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include "graphics/packed.h"
+#include "graphics/pictures/packed.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 
 // Encodes Picture in the packed image format, each row with its cheapest method.
 // With WithAlpha the picture's alpha plane (opaque where it has none) follows as the

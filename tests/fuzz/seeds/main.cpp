@@ -16,7 +16,7 @@
 
 #include "base/archive.h"
 #include "game/game_resources.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "platform/core/resources.h"
 #include "stage/core/hist_file.h"
 #include "stage/core/map_loader.h"
