@@ -112,8 +112,7 @@ TEST_F(EditorTest, EverySettingSaveWritesIsAskedAboutBeforeItIsDropped)
             Host.Folder = Dir.Path.string();
             Host.Answers = {false};
             A.Run();
-            ASSERT_EQ(Host.Questions.size(), 1u);
-            EXPECT_EQ(Host.Questions[0], "Save してないけど、それでもいい？");
+            EXPECT_EQ(Host.Questions, std::vector<std::string>{"Save してないけど、それでもいい？"});
             EXPECT_TRUE(Host.Dialogs.empty());
             EXPECT_EQ(Host.Folders, 0);
             EXPECT_EQ(At(3, 3), ccBomb);
