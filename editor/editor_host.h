@@ -30,7 +30,8 @@ public:
     // False when cancelled.
     virtual bool OpenFileDialog(const TFileDialogSpec& Spec, std::string& FileName) = 0;
     virtual bool SaveFileDialog(const TFileDialogSpec& Spec, std::string& FileName) = 0;
-    // The folder dialog (which starts at its last choice); Folder receives the choice.
+    // The folder dialog. It starts at its last choice, or at the folder Folder
+    // holds when it has none; Folder receives the choice.
     virtual bool FolderDialog(std::string& Folder) = 0;
     // The control states of the form changed.
     virtual void ControlsChanged() = 0;

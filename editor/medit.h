@@ -47,6 +47,11 @@ public:
     void DrawMapHidden();
     void SnapshotUndo();
     bool ConfirmDiscard();
+    // The stage's settings as the author changes them; each marks the map modified.
+    void CenterClick(bool Checked);
+    void NonPerfectClick(bool Checked);
+    void NEHClick(int32_t Index);
+    void Edit1Change(const std::string& Text);
 
     // Map files; a file that cannot be read or written throws EEditorError.
     void LoadMap(const std::string& FileName);
@@ -60,6 +65,8 @@ public:
     void VmapMouseMove(TShiftState Shift, int32_t X, int32_t Y);
     void VmapMouseUp(TShiftState Shift, int32_t X, int32_t Y);
     void ToPasteClick();
+    // Leaves paste mode without pasting (Escape, a second Paste, a Load).
+    void CancelPaste();
     void UndoClick();
     void ClearClick();
     void ClearByFloorClick();
@@ -147,7 +154,7 @@ private:
     TFormMap KeepFormMap() const;
     void RestoreFormMap(const TFormMap& Kept);
     void ExportFolder(const std::string& Folder);
-    std::string AuthorBytes() const;
+    bool AuthorBytes(std::string& Bytes) const;
     void DrawCells(bool HideExit);
     void PutChip(TBitmapX& Target, int32_t VX, int32_t VY, uint8_t Code);
     void ShowSelectedChip();

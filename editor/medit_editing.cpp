@@ -50,10 +50,7 @@ void TMEdit::VmapMouseDown(TShiftState Shift, int32_t X, int32_t Y)
 {
     if (!Selecting && (Shift & ssRight)) {
         // A selection started while pasting ends the paste; the view loses its outline.
-        if (PasteMode) {
-            PutBitmapOnCanvas(Vmap->Canvas(), 0, 0, *CleanCopy, &VmapControl);
-            EndPasteMode();
-        }
+        CancelPaste();
         DrawArmed = false;
         Selecting = true;
         SelStarted = false;
@@ -84,7 +81,6 @@ void TMEdit::PasteBlock(int32_t Column, int32_t Row)
                 Cell(EditMap, Column + I + 1, Row + J + 1) = Cell(ClipBlock, I, J);
     DrawMap();
     EndPasteMode();
-    DropViewCopies();
 }
 
 void TMEdit::VmapMouseMove(TShiftState Shift, int32_t X, int32_t Y)
@@ -106,13 +102,13 @@ void TMEdit::VmapMouseMove(TShiftState Shift, int32_t X, int32_t Y)
         return;
     }
     if (PasteMode) {
+        // The map as it stands now, whatever changed it since Paste was pressed.
         const TCell C = MouseCell(X, Y);
-        WorkCopy->Assign(*CleanCopy);
-        DrawRectOutline(WorkCopy->Canvas(),
+        DrawMap();
+        DrawRectOutline(Vmap->Canvas(),
                         {C.X * ChipSize, C.Y * ChipSize, (C.X + SelEndX - SelStartX + 1) * ChipSize,
                          (C.Y + SelEndY - SelStartY + 1) * ChipSize},
-                        Aqua, nullptr, 2);
-        PutBitmapOnCanvas(Vmap->Canvas(), 0, 0, *WorkCopy, &VmapControl);
+                        Aqua, &VmapControl, 2);
         return;
     }
     if (!DrawArmed && !(Shift & ssLeft))
@@ -151,16 +147,25 @@ void TMEdit::ToPasteClick()
 {
     if (!ClipFilled)
         return;
-    // A second click starts over from the view without the last outline.
-    if (PasteMode)
-        PutBitmapOnCanvas(Vmap->Canvas(), 0, 0, *CleanCopy, &VmapControl);
+    // A second press leaves paste mode.
+    if (PasteMode) {
+        CancelPaste();
+        return;
+    }
     DrawArmed = false;
     Modified = true;
     PasteMode = true;
     ToPasteCaption = "Pasting";
     ToPasteColour = Red;
-    TakeViewCopies();
     Host.ControlsChanged();
+}
+
+void TMEdit::CancelPaste()
+{
+    if (!PasteMode)
+        return;
+    EndPasteMode();
+    DrawMap();
 }
 
 void TMEdit::UndoClick()

@@ -71,7 +71,7 @@ void TMEdit::SpeedButton1Click()
 {
     if (Exporting || !ConfirmDiscard())
         return;
-    std::string Folder;
+    std::string Folder = CurrentFolder;
     if (!Host.FolderDialog(Folder))
         return;
     Host.FlushInput();

@@ -12,6 +12,31 @@ const TFileDialogSpec OpenDialog1{
     "OpenDialog1", "MAPを読み込みます。今のデータは無くなります。", "NBP", {{"MirvoMapFile", "*.NBP"}}, 0, ""};
 const TFileDialogSpec SaveDialog1{"SaveDialog1", "今のMAPを保存します。", "NBP", {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
 
+// The characters of a UTF-8 text outside 32..126, each once, in their order.
+std::string UnprintableCharacters(const std::string& Text)
+{
+    std::string Found;
+    for (size_t I = 0; I < Text.size();) {
+        size_t End = I + 1;
+        while (End < Text.size() && (uint8_t(Text[End]) & 0xC0) == 0x80)
+            ++End;
+        const std::string Character = Text.substr(I, End - I);
+        const uint8_t First = uint8_t(Character[0]);
+        if ((First < 32 || First > 126) && Found.find(Character) == std::string::npos)
+            Found += Character;
+        I = End;
+    }
+    return Found;
+}
+
+// The cause of a failed write without the file it names: the file the author
+// chose is named instead of the temp file the save went through.
+std::string CauseOf(const std::string& Error)
+{
+    const size_t At = Error.rfind(": ");
+    return At == std::string::npos ? Error : Error.substr(At + 2);
+}
+
 }  // namespace
 
 void TMEdit::LoadMap(const std::string& FileName)
@@ -33,15 +58,24 @@ void TMEdit::LoadMap(const std::string& FileName)
                 EditMap[CellIndex(X, Y)] = File.Map.Cells[CellIndex(X, Y)];
         EditMap[CellIndex(File.Columns - 1, File.Rows - 2)] = ccLegacyMark;
     }
+    if (PasteMode)
+        EndPasteMode();
     DrawMap();
     Modified = false;
     ResetPalette();
     Host.ControlsChanged();
 }
 
-std::string TMEdit::AuthorBytes() const
+// The author name as the map holds it: the loaded bytes while Edit1 still shows
+// them, else the edited text, which the game prints only when it is plain ASCII.
+bool TMEdit::AuthorBytes(std::string& Bytes) const
 {
-    return Edit1Text == FileAuthorText ? FileAuthor : SjisFromUtf8(Edit1Text);
+    if (Edit1Text == FileAuthorText) {
+        Bytes = FileAuthor;
+        return true;
+    }
+    Bytes = Edit1Text;
+    return UnprintableCharacters(Edit1Text).empty();
 }
 
 void TMEdit::NamedAfterFile(const std::string& FileName)
@@ -55,6 +89,12 @@ void TMEdit::NamedAfterFile(const std::string& FileName)
 
 bool TMEdit::SaveMap(bool WithDialog)
 {
+    TStageMap Map;
+    if (!AuthorBytes(Map.Name)) {
+        Host.ShowMessage("作者の名前に、ゲームで表示できない文字があります：「" + UnprintableCharacters(Edit1Text) +
+                         "」\n半角の英数字と記号だけにしてください。セーブしていません。");
+        return false;
+    }
     std::string FileName = CurrentFolder + CurrentFileName;
     if (WithDialog) {
         TFileDialogSpec Spec = SaveDialog1;
@@ -62,15 +102,8 @@ bool TMEdit::SaveMap(bool WithDialog)
         if (!Host.SaveFileDialog(Spec, FileName))
             return false;
     }
-    TStageMap Map;
-    Map.Name = AuthorBytes();
     if (WithDialog && PlainFileExists(FileName) && !Host.AskYesNo(FileName + "があるんですが、それでもする？"))
         return false;
-    if (WithDialog) {
-        NamedAfterFile(FileName);
-        Host.ControlsChanged();
-    }
-    const std::string Target = CurrentFolder + CurrentFileName;
     Map.Header.CenterFlag = CenterChecked ? 0 : -1;
     Map.Header.NonPerfectFlag = NonPerfectChecked ? 0 : -1;
     Map.Header.InnerWidth = ViewColumns;
@@ -78,8 +111,13 @@ bool TMEdit::SaveMap(bool WithDialog)
     Map.Header.Difficulty = NEHIndex;
     Map.Cells = EditMap;
     std::string Error;
-    if (!ReplaceFileContents(Target, EncodeStageMap(Map), Error))
-        throw EEditorError("マップを保存できません。\n" + Error);
+    if (!ReplaceFileContents(FileName, EncodeStageMap(Map), Error))
+        throw EEditorError("マップを保存できません。\n" + FileName + ": " + CauseOf(Error));
+    // The form takes the chosen name once the map is there.
+    if (WithDialog) {
+        NamedAfterFile(FileName);
+        Host.ControlsChanged();
+    }
     Modified = false;
     Host.FlushInput();
     return true;

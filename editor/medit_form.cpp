@@ -85,6 +85,31 @@ bool TMEdit::FormCloseQuery() { return !Exporting && ConfirmDiscard(); }
 
 bool TMEdit::ConfirmDiscard() { return !Modified || Host.AskYesNo("Save してないけど、それでもいい？"); }
 
+// Save writes the settings with the cells, so a change to them is unsaved work too.
+void TMEdit::CenterClick(bool Checked)
+{
+    Modified = Modified || CenterChecked != Checked;
+    CenterChecked = Checked;
+}
+
+void TMEdit::NonPerfectClick(bool Checked)
+{
+    Modified = Modified || NonPerfectChecked != Checked;
+    NonPerfectChecked = Checked;
+}
+
+void TMEdit::NEHClick(int32_t Index)
+{
+    Modified = Modified || NEHIndex != Index;
+    NEHIndex = Index;
+}
+
+void TMEdit::Edit1Change(const std::string& Text)
+{
+    Modified = Modified || Edit1Text != Text;
+    Edit1Text = Text;
+}
+
 void TMEdit::MyIdleHandler()
 {
     int32_t Starts = 0, Exits = 0, Keys = 0;

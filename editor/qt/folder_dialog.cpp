@@ -14,6 +14,8 @@ bool TFolderDialog::Execute()
     QString Start = QDir::rootPath();
     if (RootFolder == rfDeskTop)
         Start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (FolderExists(StartFolder))
+        Start = QString::fromStdString(StartFolder);
     if (FolderExists(Folder))
         Start = QString::fromStdString(Folder);
     QFileDialog Dialog(Owner, QString::fromStdString(Title), Start);

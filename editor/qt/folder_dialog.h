@@ -4,7 +4,8 @@
 
 enum TRootFolder { rfDrives = 0, rfDeskTop = 1, rfNetWork = 2 };
 
-// The folder browser: starts at the folder chosen last, else at its root.
+// The folder browser: starts at the folder chosen last, else at StartFolder,
+// else at its root.
 class TFolderDialog {
 public:
     // Name: the dialog's object name while it is open.
@@ -15,6 +16,7 @@ public:
     TRootFolder RootFolder = rfDrives;
     std::string Title;
     std::string Folder;
+    std::string StartFolder;
 
 private:
     QWidget* Owner;

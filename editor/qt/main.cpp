@@ -1,9 +1,11 @@
 // The stage editor Vantorel: one editor at a time, one form.
 #include <QApplication>
+#include <cstdio>
 #include "base/startup.h"
 #include "editor/editor_base.h"
 #include "editor/qt/input_filter.h"
 #include "editor/qt/medit_window.h"
+#include "editor/qt/qt_translations.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv)
         return 0;
     QApplication App(argc, argv);
     QApplication::setApplicationName("Vantorel");
+    if (!InstallQtTranslations(App))
+        std::fprintf(stderr, "Vantorel: Qt's Japanese translations are not installed; its dialogs stay English.\n");
     EditorBaseStartUp();
     RemoveLeftoverTempFiles(ExeDir);
     TInputFilter Input;

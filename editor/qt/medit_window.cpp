@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -155,8 +156,8 @@ void TMEditWindow::BuildControls()
         Status->setAttribute(Qt::WA_TransparentForMouseEvents);
     Center = CheckBox("Center", "センタリング", "これがＯＮの時には、実行時に横方向に中心あわせされます。", {166, 374, 96, 18});
     NonPerfect = CheckBox("NonPerfect", "余りＯＫ", "面クリアで絶対に1000点取れない面のときはオンにします", {266, 374, 96, 18});
-    connect(Center, &QCheckBox::toggled, this, [this](bool On) { MEdit->CenterChecked = On; });
-    connect(NonPerfect, &QCheckBox::toggled, this, [this](bool On) { MEdit->NonPerfectChecked = On; });
+    connect(Center, &QCheckBox::clicked, this, [this](bool On) { MEdit->CenterClick(On); });
+    connect(NonPerfect, &QCheckBox::clicked, this, [this](bool On) { MEdit->NonPerfectClick(On); });
     connect(MINIOnly, &QCheckBox::toggled, this, [this](bool On) { MEdit->MINIOnlyChecked = On; });
     connect(WriteLevel, &QCheckBox::toggled, this, [this](bool On) { MEdit->WriteLevelChecked = On; });
 
@@ -172,7 +173,7 @@ void TMEditWindow::BuildControls()
         Item->setFocusPolicy(Qt::NoFocus);
         NEH->addButton(Item, I);
     }
-    connect(NEH, &QButtonGroup::idClicked, this, [this](int Id) { MEdit->NEHIndex = Id; });
+    connect(NEH, &QButtonGroup::idClicked, this, [this](int Id) { MEdit->NEHClick(Id); });
 
     // The note is wider than the name field: it takes two lines above it.
     auto* Note = new QLabel("↓全角と半角ｶﾅは使わないでください。", this);
@@ -183,7 +184,7 @@ void TMEditWindow::BuildControls()
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(208, 422, 158, 20);
     Edit1->setToolTip("面に埋めこめる作者の名前です。半角英数字のみ使えます。");
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& T) { MEdit->Edit1Text = T.toStdString(); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& T) { MEdit->Edit1Change(T.toStdString()); });
 
     FileNameLabel = new QLabel(this);
     FileNameLabel->setObjectName("FileNameLabel");
@@ -280,6 +281,7 @@ bool TMEditWindow::SaveFileDialog(const TFileDialogSpec& Spec, std::string& File
 
 bool TMEditWindow::FolderDialog(std::string& Folder)
 {
+    FolderDialog1.StartFolder = Folder;
     if (!FolderDialog1.Execute())
         return false;
     Folder = FolderDialog1.Folder;
@@ -295,6 +297,14 @@ void TMEditWindow::UpdateAndWait(int32_t Ms)
         return;
     Input.FlushInput();
     QThread::msleep(unsigned(Ms));
+}
+
+void TMEditWindow::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_Escape)
+        MEdit->CancelPaste();
+    else
+        QWidget::keyPressEvent(Event);
 }
 
 void TMEditWindow::closeEvent(QCloseEvent* Event)

@@ -35,6 +35,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // Escape leaves paste mode.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     // Runs a handler of the logic; a file error it raises is shown, as the application would.

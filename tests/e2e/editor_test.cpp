@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 #include "editor/editor_pictures.h"
 #include "graphics/core/bitmap.h"
 #include "tests/e2e/xvfb.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,25 +30,51 @@ int32_t Field(const std::string& Shell, const std::string& Name)
     return At == std::string::npos ? -1 : std::atoi(Shell.c_str() + At + Name.size() + 1);
 }
 
-TEST(EditorOnXvfb, AClickOnTheMapDrawsTheChosenChip)
-{
+// The editor on a private X server, with its window found.
+class EditorOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Server.Running()) << Server.Error;
+        Lock = std::filesystem::temp_directory_path() / ("mirvo-e2e-editor-" + std::to_string(getpid()));
+        std::filesystem::create_directories(Lock);
+        std::filesystem::permissions(Lock, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", Lock.c_str(), 1);
+        unsetenv("QT_QPA_PLATFORM");
+        Editor = StartProgram({VANTOREL});
+        ASSERT_GT(Editor, 0);
+        Window = FindWindow("Mirvo");
+        ASSERT_FALSE(Window.empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    void TearDown() override
+    {
+        StopProgram(Editor);
+        std::filesystem::remove_all(Lock);
+    }
+    // The first visible window whose name holds Name, waited for up to Seconds; empty when none.
+    static std::string FindWindow(const std::string& Name, int Seconds = 20)
+    {
+        std::string Found = ProgramOutput(
+            {"timeout", std::to_string(Seconds), "xdotool", "search", "--sync", "--onlyvisible", "--name", Name});
+        return Found.substr(0, Found.find('\n'));
+    }
+    // A left click at (X, Y) of the editor's window.
+    void Click(int32_t X, int32_t Y)
+    {
+        ASSERT_EQ(RunProgram({"xdotool", "mousemove", "--window", Window, std::to_string(X), std::to_string(Y),
+                              "click", "1"}),
+                  0);
+    }
+
     TXvfb Server;
-    ASSERT_TRUE(Server.Running()) << Server.Error;
-    const std::filesystem::path Lock =
-        std::filesystem::temp_directory_path() / ("mirvo-e2e-editor-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Lock);
-    std::filesystem::permissions(Lock, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", Lock.c_str(), 1);
-    unsetenv("QT_QPA_PLATFORM");
-
-    char* Argv[] = {const_cast<char*>(VANTOREL), nullptr};
+    std::filesystem::path Lock;
     pid_t Editor = -1;
-    ASSERT_EQ(posix_spawn(&Editor, VANTOREL, nullptr, nullptr, Argv, environ), 0);
+    std::string Window;
+};
 
-    std::string Window = ProgramOutput({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "Mirvo"});
-    Window = Window.substr(0, Window.find('\n'));
-    ASSERT_FALSE(Window.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+TEST_F(EditorOnXvfb, AClickOnTheMapDrawsTheChosenChip)
+{
     const std::string Geometry = ProgramOutput({"xdotool", "getwindowgeometry", "--shell", Window});
     const int32_t WX = Field(Geometry, "X"), WY = Field(Geometry, "Y");
     ASSERT_GE(WX, 0) << Geometry;
@@ -63,12 +83,8 @@ TEST(EditorOnXvfb, AClickOnTheMapDrawsTheChosenChip)
 
     // The wall chip (code 8) of the palette, then view cell (3, 2) of the map.
     const int32_t PaletteX = 4, PaletteY = 250, ViewX = 5, ViewY = 5;
-    ASSERT_EQ(RunProgram({"xdotool", "mousemove", "--window", Window, std::to_string(PaletteX + 8 * 30 + 15),
-                          std::to_string(PaletteY + 15), "click", "1"}),
-              0);
-    ASSERT_EQ(RunProgram({"xdotool", "mousemove", "--window", Window, std::to_string(ViewX + 3 * 20 + 10),
-                          std::to_string(ViewY + 2 * 20 + 10), "click", "1"}),
-              0);
+    Click(PaletteX + 8 * 30 + 15, PaletteY + 15);
+    Click(ViewX + 3 * 20 + 10, ViewY + 2 * 20 + 10);
 
     RegisterEditorPictures();
     auto Sheet = TBitmapX::CreateFromResource("PB", "BITMAP");
@@ -82,11 +98,21 @@ TEST(EditorOnXvfb, AClickOnTheMapDrawsTheChosenChip)
     }
     EXPECT_EQ(Drawn, 0);
     EXPECT_EQ(ChipMismatches(Shot, WX + ViewX + 4 * 20, WY + ViewY + 2 * 20, *Sheet, 0), 0);
+}
 
-    kill(Editor, SIGTERM);
-    int Status;
-    waitpid(Editor, &Status, 0);
-    std::filesystem::remove_all(Lock);
+// A difficulty chosen on an untouched map is unsaved work: 終わる asks, and No
+// keeps the editor open.
+TEST_F(EditorOnXvfb, ClosingAfterTheDifficultyChangedAsksFirst)
+{
+    Click(20, 432);   // Hard
+    Click(408, 451);  // 終わる
+    const std::string Box = FindWindow("確認", 10);
+    ASSERT_FALSE(Box.empty());
+    EXPECT_EQ(WaitExit(Editor, 1), -2);
+    ASSERT_EQ(RunProgram({"xdotool", "windowfocus", "--sync", Box, "key", "n"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(FindWindow("確認", 1), "");
+    EXPECT_EQ(WaitExit(Editor, 1), -2);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <functional>
 #include "stage/core/cell_codes.h"
+#include "stage/core/stage_map.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace {
@@ -165,6 +167,81 @@ TEST_F(EditingTest, ASelectionStartedWhilePastingEndsThePaste)
     M->VmapMouseDown(ssLeft, Px(9), Px(9));  // draws chip 0, pastes nothing
     EXPECT_EQ(At(10, 10), ccVoid);
     EXPECT_TRUE(ShowsChip(*M->Vmap, 8, 8, ccVoid));  // no outline left behind
+}
+
+// While pasting, the view is the map as it stands plus the block's outline at the
+// pointer, whatever changed the map since Paste was pressed; a Load ends the paste.
+TEST_F(EditingTest, ThePastePreviewShowsTheCurrentMap)
+{
+    TStageMap File;
+    for (int32_t X = 1; X <= 18; ++X)
+        for (int32_t Y = 1; Y <= 12; ++Y)
+            File.Cells[CellIndex(X, Y)] = uint8_t(X % 3 ? ccHole : ccBomb);
+    const std::string Loaded = Dir.Write("other.NBP", EncodeStageMap(File));
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        bool StillPasting;
+    };
+    const Case Cases[] = {
+        {"Load", [&] { Host.Files = {Loaded}; M->LoadClick(); }, false},
+        {"Undo", [&] { M->UndoClick(); }, true},
+        {"Shift", [&] { M->LeftShiftClick(); }, true},
+        {"Mirror", [&] { M->HorizontalClick(); }, true},
+        {"Rotation", [&] { M->RotateRightClick(); }, true},
+        {"Base", [&] { M->ClearClick(); }, true},
+        {"Fill", [&] { M->ClearByFloorClick(); }, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        M->EditMap.fill(ccVoid);
+        M->SnapshotUndo();
+        for (int32_t X = 1; X <= 18; ++X)
+            for (int32_t Y = 1; Y <= 12; ++Y)
+                At(X, Y) = uint8_t((X + Y) % 2 ? ccWall : ccFloor);
+        M->DrawMap();
+        Select(4, 4, 5, 5);
+        M->Modified = false;
+        M->ToPasteClick();
+        M->VmapMouseMove(0, Px(8), Px(8));
+        C.Change();
+        EXPECT_EQ(M->PasteMode, C.StillPasting);
+        M->VmapMouseMove(0, Px(0), Px(0));
+        // Every cell outside the 2x2 block under the pointer shows the map.
+        int32_t Stale = 0;
+        for (int32_t VX = 0; VX < ViewColumns; ++VX)
+            for (int32_t VY = 0; VY < ViewRows; ++VY)
+                if ((VX > 1 || VY > 1) && !ShowsChip(*M->Vmap, VX, VY, At(VX + 1, VY + 1)))
+                    ++Stale;
+        EXPECT_EQ(Stale, 0);
+        const bool Outlined = Pixel(*M->Vmap, 2 * ChipSize - 1, 5) == 0xFFFF00u;
+        EXPECT_EQ(Outlined, C.StillPasting);
+        if (!C.StillPasting) {
+            EXPECT_TRUE(ShowsChip(*M->Vmap, 1, 0, At(2, 1)));
+        }
+        M->CancelPaste();
+    }
+}
+
+TEST_F(EditingTest, ASecondPressOfPasteLeavesPasteModeWithoutPasting)
+{
+    Fill(1, 1, 2, 2, ccBomb);
+    Select(0, 0, 1, 1);
+    Pick(ccFloor);
+    M->ToPasteClick();
+    M->VmapMouseMove(0, Px(8), Px(8));
+    M->ToPasteClick();
+    EXPECT_FALSE(M->PasteMode);
+    EXPECT_EQ(M->ToPasteCaption, "Paste");
+    EXPECT_EQ(M->ToPasteColour, 0u);
+    EXPECT_TRUE(ShowsChip(*M->Vmap, 8, 8, ccVoid));  // the outline is gone
+    M->VmapMouseMove(0, Px(8), Px(8));
+    M->VmapMouseDown(ssLeft, Px(8), Px(8));  // draws, pastes nothing
+    EXPECT_EQ(At(9, 9), ccFloor);
+    EXPECT_EQ(At(10, 10), ccVoid);
+    // Paste mode starts again with a third press.
+    M->ToPasteClick();
+    EXPECT_TRUE(M->PasteMode);
 }
 
 TEST_F(EditingTest, UndoAndRedoAlternate)

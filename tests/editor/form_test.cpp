@@ -2,8 +2,10 @@
 #include <utime.h>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include "editor/test_play.h"
 #include "stage/core/cell_codes.h"
+#include "stage/core/stage_map.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace {
@@ -64,6 +66,71 @@ TEST_F(EditorTest, ClosingAsksOnlyAboutUnsavedWork)
     EXPECT_TRUE(M->FormCloseQuery());
     ASSERT_EQ(Host.Questions.size(), 2u);
     EXPECT_EQ(Host.Questions[0], "Save してないけど、それでもいい？");
+}
+
+// Save writes the difficulty, the two flags and the author with the cells: a
+// change to any of them is asked about wherever unsaved cells are, and No keeps it.
+TEST_F(EditorTest, EverySettingSaveWritesIsAskedAboutBeforeItIsDropped)
+{
+    TStageMap Other;
+    Other.Cells[CellIndex(3, 3)] = ccWall;
+    const std::string File = Dir.Write("other.NBP", EncodeStageMap(Other));
+    Dir.Write("maps.NBP", EncodeStageMap(Other));
+    struct Setting {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<bool()> Kept;
+    };
+    const Setting Settings[] = {
+        {"difficulty", [&] { M->NEHClick(dfHard); }, [&] { return M->NEHIndex == dfHard; }},
+        {"no perfect", [&] { M->NonPerfectClick(true); }, [&] { return M->NonPerfectChecked; }},
+        {"centring", [&] { M->CenterClick(false); }, [&] { return !M->CenterChecked; }},
+        {"author", [&] { M->Edit1Change("Taro"); }, [&] { return M->Edit1Text == "Taro"; }},
+    };
+    struct Action {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const Action Actions[] = {
+        {"close", [&] { EXPECT_FALSE(M->FormCloseQuery()); }},
+        {"Load", [&] { M->LoadClick(); }},
+        {"Base", [&] { M->ClearClick(); }},
+        {"Fill", [&] { M->ClearByFloorClick(); }},
+        {"batch", [&] { M->SpeedButton1Click(); }},
+    };
+    for (const Setting& S : Settings)
+        for (const Action& A : Actions) {
+            SCOPED_TRACE(std::string(S.Name) + ", then " + A.Name);
+            M = std::make_unique<TMEdit>(Host);
+            M->FormCreate();
+            At(3, 3) = ccBomb;
+            S.Change();
+            Host.Questions.clear();
+            Host.Dialogs.clear();
+            Host.Folders = 0;
+            Host.Files = {File};
+            Host.Folder = Dir.Path.string();
+            Host.Answers = {false};
+            A.Run();
+            EXPECT_EQ(Host.Questions, std::vector<std::string>{"Save してないけど、それでもいい？"});
+            EXPECT_TRUE(Host.Dialogs.empty());
+            EXPECT_EQ(Host.Folders, 0);
+            EXPECT_EQ(At(3, 3), ccBomb);
+            EXPECT_TRUE(S.Kept());
+            EXPECT_TRUE(M->Modified);
+        }
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("maps.BMP")));
+}
+
+TEST_F(EditorTest, ASettingLeftAsItWasIsNoChange)
+{
+    M->NEHClick(dfNormal);
+    M->CenterClick(true);
+    M->NonPerfectClick(false);
+    M->Edit1Change("Your name");
+    EXPECT_FALSE(M->Modified);
+    EXPECT_TRUE(M->FormCloseQuery());
+    EXPECT_TRUE(Host.Questions.empty());
 }
 
 TEST(EditorForm, PositionIsCentredAndRaisedButNeverAboveTheTop)

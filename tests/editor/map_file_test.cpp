@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include "base/sjis.h"
 #include "editor/editor_error.h"
 #include "stage/core/cell_codes.h"
@@ -124,13 +125,49 @@ TEST_F(MapFileTest, AnAuthorNameIsWrittenBackByteForByteUntilItIsEdited)
     M->LetSaveClick();
     EXPECT_EQ(ReadAll(Dir.File("copy.NBP")), Bytes);
 
-    // An edited name is encoded once from its text.
-    M->Edit1Text = "作者2";
+    // An edited name the game can print is written as it reads.
+    M->Edit1Change(" Ab~9 ");
     M->LetSaveClick();
     TStageMap Back;
     std::string Message;
     ASSERT_TRUE(DecodeStageMap(ReadAll(Dir.File("copy.NBP")), "copy.NBP", Back, Message));
-    EXPECT_EQ(Back.Name, SjisFromUtf8("作者2"));
+    EXPECT_EQ(Back.Name, " Ab~9 ");
+}
+
+// The game prints characters 32 to 126 only: an edited name with others is never
+// written, altered or not; the author is told which characters before anything is saved.
+TEST_F(MapFileTest, EditedNamesTheGameCannotPrintAreExplainedAndNotSaved)
+{
+    const std::string Old = Dir.Write("old.NBP", EncodeStageMap(RoomMap()));
+    const std::vector<uint8_t> OldBytes = ReadAll(Old);
+    struct Case {
+        std::string Name, Refused;
+    };
+    const Case Cases[] = {
+        {"山田", "山田"},
+        {"a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // an emoji, named once
+        {"Taro　Yamada", "　"},                                // a full-width space
+        {"ｱﾗｲ", "ｱﾗｲ"},                                        // half-width kana
+        {"tab\there", "\t"},
+        {"del\x7F", "\x7F"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        M->LoadMap(Old);
+        M->Edit1Change(C.Name);
+        Host.Messages.clear();
+        Host.Dialogs.clear();
+        Host.Files = {Dir.File("new.NBP")};
+        EXPECT_FALSE(M->SaveMap(true));
+        EXPECT_FALSE(M->SaveMap(false));
+        ASSERT_EQ(Host.Messages.size(), 2u);
+        EXPECT_NE(Host.Messages[0].find("「" + C.Refused + "」"), std::string::npos) << Host.Messages[0];
+        EXPECT_TRUE(Host.Dialogs.empty());
+        EXPECT_FALSE(std::filesystem::exists(Dir.File("new.NBP")));
+        EXPECT_EQ(ReadAll(Old), OldBytes);
+        EXPECT_EQ(M->Edit1Text, C.Name);
+        EXPECT_TRUE(M->Modified);
+    }
 }
 
 TEST_F(MapFileTest, DifficultiesOutsideTheSixLoadAsNormal)
@@ -236,9 +273,48 @@ TEST_F(MapFileTest, AFailedSaveThrowsAndLeavesNoFile)
 {
     M->CurrentFolder = Dir.File("gone") + "/";
     M->Modified = true;
-    EXPECT_THROW(M->LetSaveClick(), EEditorError);
+    try {
+        M->LetSaveClick();
+        ADD_FAILURE() << "saved";
+    } catch (const EEditorError& E) {
+        EXPECT_EQ(std::string(E.what()), "マップを保存できません。\n" + Dir.File("gone") + "/Default.NBP: No such file or directory");
+    }
     EXPECT_TRUE(M->Modified);
     EXPECT_TRUE(std::filesystem::is_empty(Dir.Path));
+}
+
+// A save through the dialog that fails names the map the author chose, not the
+// temp file it went through, and the form keeps the name it had.
+TEST_F(MapFileTest, AFailedSaveNamesTheChosenMapAndTheFormKeepsItsName)
+{
+    std::vector<std::string> Targets = {Dir.File("gone/new.NBP"), "/proc/new.NBP"};
+    if (geteuid() != 0) {
+        std::filesystem::create_directory(Dir.File("locked"));
+        std::filesystem::permissions(Dir.File("locked"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+        Targets.push_back(Dir.File("locked/new.NBP"));
+    }
+    M->Modified = true;
+    for (const std::string& Target : Targets) {
+        SCOPED_TRACE(Target);
+        Host.Files = {Target};
+        try {
+            M->SaveMap(true);
+            ADD_FAILURE() << "saved";
+        } catch (const EEditorError& E) {
+            const std::string Message = E.what();
+            EXPECT_EQ(Message.rfind("マップを保存できません。\n" + Target + ": ", 0), 0u) << Message;
+            EXPECT_EQ(Message.find(".TMP"), std::string::npos) << Message;
+        }
+        EXPECT_EQ(M->CurrentFolder, ExeDir);
+        EXPECT_EQ(M->CurrentFileName, "Default.NBP");
+        EXPECT_EQ(M->FileNameLabel, "Default.NBP");
+        EXPECT_FALSE(M->LetSaveEnabled);
+        EXPECT_FALSE(M->BitBtn1Enabled);
+        EXPECT_TRUE(M->Modified);
+    }
+    if (geteuid() != 0)
+        std::filesystem::permissions(Dir.File("locked"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(MapFileTest, LoadingAsksAboutUnsavedWorkAndNamesTheMap)

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QEventLoop>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGlyphRun>
 #include <QGroupBox>
@@ -18,11 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include "base/startup.h"
 #include "editor/editor_base.h"
 #include "editor/qt/input_filter.h"
 #include "editor/qt/medit_window.h"
+#include "editor/qt/qt_translations.h"
 #include "platform/core/keys.h"
 #include "stage/core/cell_codes.h"
 #include "stage/core/stage_map.h"
@@ -64,6 +68,29 @@ private:
     QTimer Timer;
 };
 
+// Answers every question box with Button, and keeps its text and its buttons' texts.
+class TBoxAnswer {
+public:
+    explicit TBoxAnswer(QMessageBox::StandardButton Button)
+    {
+        Timer.callOnTimeout([this, Button] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box)
+                return;
+            Texts.push_back(Box->text());
+            Buttons.clear();
+            for (QAbstractButton* B : Box->buttons())
+                Buttons << B->text();
+            Box->button(Button)->click();
+        });
+        Timer.start(5);
+    }
+    QStringList Texts, Buttons;
+
+private:
+    QTimer Timer;
+};
+
 // Posts a move to At, then a left click there.
 void PostClick(QWidget* Target, QPoint At)
 {
@@ -87,7 +114,7 @@ protected:
         static char* Argv[] = {Name, nullptr};
         // Kept to the end: Qt's own exit handlers still use it.
         static QApplication* App = new QApplication(Argc, Argv);
-        (void)App;
+        Translated = InstallQtTranslations(*App);
     }
     void SetUp() override
     {
@@ -126,6 +153,7 @@ protected:
 
     TInputFilter Input;
     std::unique_ptr<TMEditWindow> Window;
+    static inline bool Translated = false;
 };
 
 TEST_F(MEditWindowTest, EveryComponentHasItsName)
@@ -349,6 +377,118 @@ TEST_F(MEditWindowTest, ABatchTakesNoInputAndGivesTheLoadedMapBack)
     EXPECT_TRUE(Find<QRadioButton>("Hard")->isChecked());
     QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
     EXPECT_EQ(ReadAll(OwnFile), Own);
+}
+
+// Each setting that Save writes, changed on the form, makes closing ask; No keeps
+// the window and the change.
+TEST_F(MEditWindowTest, ChangedSettingsAreAskedAboutOnClose)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<bool()> Kept;
+    };
+    const Case Cases[] = {
+        {"Hard", [&] { QTest::mouseClick(Find<QRadioButton>("Hard"), Qt::LeftButton); },
+         [&] { return Find<QRadioButton>("Hard")->isChecked() && Window->Logic().NEHIndex == dfHard; }},
+        {"余りＯＫ", [&] { QTest::mouseClick(Find<QCheckBox>("余りＯＫ"), Qt::LeftButton); },
+         [&] { return Window->Logic().NonPerfectChecked; }},
+        {"センタリング", [&] { QTest::mouseClick(Find<QCheckBox>("センタリング"), Qt::LeftButton); },
+         [&] { return !Window->Logic().CenterChecked; }},
+        {"Edit1", [&] { QTest::keyClicks(Named("Edit1"), "xy"); },
+         [&] { return Window->Logic().Edit1Text == "Your namexy"; }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        C.Change();
+        TBoxAnswer No(QMessageBox::No);
+        EXPECT_FALSE(Window->close());
+        EXPECT_EQ(No.Texts, QStringList{"Save してないけど、それでもいい？"});
+        EXPECT_TRUE(Window->isVisible());
+        EXPECT_TRUE(C.Kept());
+    }
+}
+
+TEST_F(MEditWindowTest, EscapeAndASecondPasteLeavePasteMode)
+{
+    QWidget* Vmap = Named("Vmap");
+    auto* Paste = static_cast<QPushButton*>(Named("ToPaste"));
+    QTest::mouseClick(Vmap, Qt::RightButton, {}, QPoint(30, 30));
+    for (QWidget* Focus : {static_cast<QWidget*>(Window.get()), Named("Edit1")}) {
+        QTest::mouseClick(Paste, Qt::LeftButton);
+        ASSERT_TRUE(Window->Logic().PasteMode);
+        EXPECT_EQ(Paste->text(), "Pasting");
+        Focus->setFocus();
+        QTest::keyClick(Focus, Qt::Key_Escape);
+        EXPECT_FALSE(Window->Logic().PasteMode) << Focus->objectName().toStdString();
+        EXPECT_EQ(Paste->text(), "Paste");
+    }
+    QTest::mouseClick(Paste, Qt::LeftButton);
+    QTest::mouseClick(Paste, Qt::LeftButton);
+    EXPECT_FALSE(Window->Logic().PasteMode);
+}
+
+TEST_F(MEditWindowTest, TheFolderDialogOpensAtTheCurrentMapsFolder)
+{
+    ScratchDir Dir;
+    const std::string Map = Dir.Write("a.NBP", EncodeStageMap(TStageMap{}));
+    TDialogAnswer Open("OpenDialog1", Map);
+    QTest::mouseClick(Named("Load"), Qt::LeftButton);
+    ASSERT_EQ(Open.Opened, 1);
+    QString StartedAt;
+    QTimer Cancel;
+    Cancel.callOnTimeout([&] {
+        if (auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            StartedAt = Dialog->directory().absolutePath();
+            Dialog->reject();
+        }
+    });
+    Cancel.start(5);
+    QTest::mouseClick(Named("SpeedButton1"), Qt::LeftButton);
+    EXPECT_EQ(StartedAt.toStdString(), std::filesystem::canonical(Dir.Path).string());
+}
+
+// Qt's own dialogs and buttons read Japanese like the form around them.
+TEST_F(MEditWindowTest, QtsDialogsAndButtonsSpeakJapanese)
+{
+    ASSERT_TRUE(Translated) << "Qt's Japanese translations (qt6-translations-l10n) are not installed";
+    const auto Japanese = [](const QString& T) {
+        return !T.isEmpty() && std::any_of(T.begin(), T.end(), [](QChar C) { return C.unicode() >= 0x3000; });
+    };
+    Window->Logic().Modified = true;
+    TBoxAnswer No(QMessageBox::No);
+    Window->close();
+    ASSERT_EQ(No.Buttons.size(), 2);
+    for (const QString& Button : No.Buttons)
+        EXPECT_TRUE(Japanese(Button)) << Button.toStdString();
+
+    // The file dialog's labels and buttons, for a file and for a folder.
+    std::vector<QStringList> Shown;
+    QTimer Look;
+    Look.callOnTimeout([&] {
+        auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!Dialog)
+            return;
+        QStringList Texts;
+        for (const char* Label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            Texts << Dialog->findChild<QLabel*>(Label)->text();
+        for (QAbstractButton* B : Dialog->findChild<QDialogButtonBox*>()->buttons())
+            Texts << B->text();
+        Shown.push_back(Texts);
+        Dialog->reject();
+    });
+    Look.start(5);
+    Window->Logic().Modified = false;
+    QTest::mouseClick(Named("Load"), Qt::LeftButton);
+    QTest::mouseClick(Named("SpeedButton1"), Qt::LeftButton);
+    ASSERT_EQ(Shown.size(), 2u);
+    for (const QStringList& Texts : Shown) {
+        EXPECT_EQ(Texts.size(), 5);
+        for (const QString& T : Texts)
+            EXPECT_TRUE(Japanese(T)) << T.toStdString();
+    }
 }
 
 }  // namespace
