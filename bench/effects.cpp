@@ -259,15 +259,15 @@ BENCHMARK(KernelCross)->Unit(benchmark::kMicrosecond);
 namespace {
 
 // One frame of the column copies over 640 x 480: the squeeze to 560 columns and the
-// spaced blend at its densest, with the AVX2 loops (argument 1) or without (0).
+// spaced blend at its densest, with the vector loops (argument 1) or without (0).
 void ColumnMapFrame(benchmark::State& State, const TColumnMap& Map, bool Half) {
     THeadlessSession session;
     BaseStartUp();
-    AllowAvx2Columns(State.range(0) != 0);
+    AllowVectorColumns(State.range(0) != 0);
     auto target = TBitmapX::CreateBlank(640, 480, 0x404040, false);
     auto source = TBitmapX::CreateBlank(640, 480, 0x102030, false);
     for (auto _ : State) CopyColumnMap(*target, target->BoundsRect, 0, 0, *source, Map, 480, Half);
-    AllowAvx2Columns(true);
+    AllowVectorColumns(true);
     BaseShutDown();
 }
 

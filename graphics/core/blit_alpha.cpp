@@ -77,7 +77,7 @@ template <const TStep* Steps, size_t K>
 void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
     constexpr TStep R = Steps[K];
     size_t b = 0;
-#ifdef __SSE2__
+#if MIRVO_SSE2
     auto Lanes = [=](__m128i s, __m128i d) {
         __m128i Sum = _mm_setzero_si128();
         for (int t = 0; t < R.Count; ++t) {
@@ -209,7 +209,7 @@ void TBitmapX::BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmap
         // within sixteen pixels they all go through the tables, without a branch each.
         for (int32_t i = 0; i < w;) {
             int32_t e = i;
-#ifdef __SSE2__
+#if MIRVO_SSE2
             const __m128i a = _mm_set1_epi8(char(A[i]));
             while (e + 16 <= w && _mm_movemask_epi8(_mm_cmpeq_epi8(LoadBytes16(A + e), a)) == 0xFFFF) e += 16;
 #endif

@@ -14,8 +14,9 @@ namespace {
 
 // The map is planned once and replayed on every row. A plan is a list of passes, each of
 // which writes a target column at most once: runs of neighbouring columns whose source
-// columns are neighbours too (one block each) and lone pixels, or with AVX2 chunks of
-// five pixels (a copy) or one span of the row under byte masks (a blend). A lone pixel
+// columns are neighbours too (one block each) and lone pixels, or, where their vector
+// loops are on, chunks of five pixels (a copy) or one span of the row under byte masks
+// (a blend). A lone pixel
 // moves four bytes where both rows hold them: a copy writes the neighbour's first byte,
 // which the pass writes again later (chunks go first, then the four-byte pixels, then the
 // rest); a blend puts that byte back as it was.
@@ -135,7 +136,7 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
             }
         }
     }
-    if (!Half && Avx2ColumnsOn()) TakeChunks(pass, 3 * SrcWidth);
+    if (!Half && Ssse3ColumnsOn()) TakeChunks(pass, 3 * SrcWidth);
     return pass;
 }
 

@@ -2,10 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// Row loops of the column copies that run only where the processor has AVX2 (asked once)
-// and tests have not forbidden them; the copies plan for them, and call them, only then.
-bool Avx2ColumnsOn();
-void AllowAvx2Columns(bool Allowed);
+// Row loops of the column copies. Each has a plain loop and one for an x86 instruction set
+// (column_kernels_x86.h), taken where the processor has it (asked once) and tests have not
+// forbidden it. The copies plan their chunks only where the shuffle is on, and their spans
+// only where the span blend is: on the plain loops those plans run two to ten times
+// slower than the plans they replace.
+bool Ssse3ColumnsOn();  // ShuffleChunks on the 128-bit byte shuffle
+bool Avx2ColumnsOn();   // HalfSpan on 256-bit vectors
+void AllowVectorColumns(bool Allowed);
 
 // Five target pixels (fifteen bytes, and a sixteenth that the next pixel writes again)
 // picked by two byte shuffles from the 32 source bytes at Src: byte b takes source byte

@@ -2,68 +2,33 @@
 
 #include <cstring>
 
-#include "graphics/kernels/sse_bytes.h"
+#include "graphics/kernels/effect_kernels_sse2.h"
 
-// Each loop runs 16 bytes at a time where SSE2 is there, and finishes (or, without it,
-// does everything) one byte at a time.
+// The plain loops, one byte at a time: all of a run without vector loops, else the bytes
+// that the vector loops leave at its end.
 
 namespace {
 
 int Scale(int V, int M) { return (V * M) >> 5; }
 
-#ifdef __SSE2__
-constexpr int32_t Lanes = 16;
-
-// floor(v * M / 32) for every byte v, with M8 = 8 M (M <= 32) in each 16-bit lane: the
-// even bytes' products land in their lane's high byte, the odd bytes' in the high byte
-// of a product of their own.
-__m128i ScaleBytes(__m128i V, __m128i M8) {
-    const __m128i low = _mm_set1_epi16(0xFF);
-    const __m128i even = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(V, low), M8), 8);
-    const __m128i odd = _mm_andnot_si128(low, _mm_mullo_epi16(_mm_srli_epi16(V, 8), M8));
-    return _mm_or_si128(even, odd);
-}
-
-// The old byte moved toward the new one by the scaled distance: the step up where the
-// new byte is above (b - a saturates to 0 elsewhere), the step down where it is below.
-__m128i CrossLanes(__m128i A, __m128i B, __m128i M8) {
-    const __m128i up = _mm_subs_epu8(B, A), down = _mm_subs_epu8(A, B);
-    const __m128i step = ScaleBytes(_mm_or_si128(up, down), M8);
-    return _mm_sub_epi8(_mm_add_epi8(A, _mm_min_epu8(step, up)), _mm_min_epu8(step, down));
-}
-#endif
-
 }  // namespace
 
 void FadeBytes(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
-    const int m = Fraction + 1;
     int32_t i = 0;
-#ifdef __SSE2__
-    const __m128i m8 = _mm_set1_epi16(int16_t(8 * m));
-    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, ScaleBytes(LoadBytes16(Src + i), m8));
-#endif
-    for (; i < Count; ++i) Dst[i] = uint8_t(Scale(Src[i], m));
+    if constexpr (Sse2Loops) i = FadeBytesSse2(Dst, Src, Count, Fraction);
+    for (const int m = Fraction + 1; i < Count; ++i) Dst[i] = uint8_t(Scale(Src[i], m));
 }
 
 void FadeBytesToWhite(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
-    const int m = Fraction + 1;
     int32_t i = 0;
-#ifdef __SSE2__
-    const __m128i ones = _mm_set1_epi8(-1), m8 = _mm_set1_epi16(int16_t(8 * m));
-    for (; i + Lanes <= Count; i += Lanes)  // 255 - v on the way in and out
-        StoreBytes16(Dst + i, _mm_xor_si128(ScaleBytes(_mm_xor_si128(LoadBytes16(Src + i), ones), m8), ones));
-#endif
-    for (; i < Count; ++i) Dst[i] = uint8_t(255 - Scale(255 - Src[i], m));
+    if constexpr (Sse2Loops) i = FadeBytesToWhiteSse2(Dst, Src, Count, Fraction);
+    for (const int m = Fraction + 1; i < Count; ++i) Dst[i] = uint8_t(255 - Scale(255 - Src[i], m));
 }
 
 void CrossBytes(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Count, int32_t Fraction) {
-    const int m = Fraction + 1;
     int32_t i = 0;
-#ifdef __SSE2__
-    const __m128i m8 = _mm_set1_epi16(int16_t(8 * m));
-    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, CrossLanes(LoadBytes16(Old + i), LoadBytes16(New + i), m8));
-#endif
-    for (; i < Count; ++i) {
+    if constexpr (Sse2Loops) i = CrossBytesSse2(Dst, Old, New, Count, Fraction);
+    for (const int m = Fraction + 1; i < Count; ++i) {
         const int a = Old[i], b = New[i];
         Dst[i] = uint8_t(b >= a ? a + Scale(b - a, m) : a - Scale(a - b, m));
     }

@@ -4,7 +4,8 @@
 
 // Byte loops of the fades and the pattern dissolves, over one run of a pixel row.
 // Fraction k scales a byte v to FractionTables[k][v] = floor(v * (k + 1) / 32); the loops
-// compute that entry rather than look it up, so that they run on vectors.
+// compute that entry rather than look it up, so that they run on vectors where the build
+// has them (effect_kernels_sse2.h).
 
 // Dst[i] := FractionTables[Fraction][Src[i]] (darkening or rising from black).
 void FadeBytes(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction);

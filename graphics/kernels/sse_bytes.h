@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#ifdef __SSE2__
+#include "graphics/kernels/simd.h"
+
+#if MIRVO_SSE2
 #include <emmintrin.h>
 
 // Unaligned loads and stores of sixteen bytes, and masks with one bit a byte.

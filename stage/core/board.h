@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__) && defined(__GNUC__)
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(MIRVO_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -27,7 +27,7 @@ constexpr bool IsInner(int X, int Y) { return X >= InnerLeft && X <= InnerRight 
 // copy, whose start-up alone costs more than a walk.
 inline void CopyBoard(const TBoard& From, TBoard& To)
 {
-#if defined(__SSE2__) && defined(__GNUC__)
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(MIRVO_NO_SIMD)
     constexpr int Blocks = BoardCells / 16;
     for (int i = 0; i < Blocks; ++i) {
         __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From.data() + 16 * i));

@@ -146,18 +146,18 @@ std::vector<TColumnMap> MapsFor(int32_t W) {
 
 TEST_F(EffectCopyTest, ColumnMapMatchesThePlainCopyEverywhere) {
     // 36 columns fill their rows exactly (the top row ends the picture's storage), 37 do not.
-    for (bool avx2 : {false, true}) {
-        AllowAvx2Columns(avx2);
+    for (bool vector : {false, true}) {
+        AllowVectorColumns(vector);
         for (int32_t W : {36, 37}) {
             auto picture = Pattern(W, 9, 5);
             const std::vector<TColumnMap> maps = MapsFor(W);
             for (size_t i = 0; i < maps.size(); ++i)
                 for (bool half : {false, true})
                     EXPECT_TRUE(SameEverywhere(*picture, maps[i], half))
-                        << "avx2 " << avx2 << " width " << W << " map " << i << " half " << half;
+                        << "vector " << vector << " width " << W << " map " << i << " half " << half;
         }
     }
-    AllowAvx2Columns(true);
+    AllowVectorColumns(true);
 }
 
 namespace {

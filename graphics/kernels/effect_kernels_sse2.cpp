@@ -1,0 +1,51 @@
+#include "graphics/kernels/effect_kernels_sse2.h"
+
+#if MIRVO_SSE2
+#include "graphics/kernels/sse_bytes.h"
+
+namespace {
+
+constexpr int32_t Lanes = 16;
+
+// floor(v * M / 32) for every byte v, with M8 = 8 M (M <= 32) in each 16-bit lane: the
+// even bytes' products land in their lane's high byte, the odd bytes' in the high byte
+// of a product of their own.
+__m128i ScaleBytes(__m128i V, __m128i M8) {
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i even = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(V, low), M8), 8);
+    const __m128i odd = _mm_andnot_si128(low, _mm_mullo_epi16(_mm_srli_epi16(V, 8), M8));
+    return _mm_or_si128(even, odd);
+}
+
+// The old byte moved toward the new one by the scaled distance: the step up where the
+// new byte is above (b - a saturates to 0 elsewhere), the step down where it is below.
+__m128i CrossLanes(__m128i A, __m128i B, __m128i M8) {
+    const __m128i up = _mm_subs_epu8(B, A), down = _mm_subs_epu8(A, B);
+    const __m128i step = ScaleBytes(_mm_or_si128(up, down), M8);
+    return _mm_sub_epi8(_mm_add_epi8(A, _mm_min_epu8(step, up)), _mm_min_epu8(step, down));
+}
+
+}  // namespace
+
+int32_t FadeBytesSse2(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
+    const __m128i m8 = _mm_set1_epi16(int16_t(8 * (Fraction + 1)));
+    int32_t i = 0;
+    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, ScaleBytes(LoadBytes16(Src + i), m8));
+    return i;
+}
+
+int32_t FadeBytesToWhiteSse2(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
+    const __m128i ones = _mm_set1_epi8(-1), m8 = _mm_set1_epi16(int16_t(8 * (Fraction + 1)));
+    int32_t i = 0;
+    for (; i + Lanes <= Count; i += Lanes)  // 255 - v on the way in and out
+        StoreBytes16(Dst + i, _mm_xor_si128(ScaleBytes(_mm_xor_si128(LoadBytes16(Src + i), ones), m8), ones));
+    return i;
+}
+
+int32_t CrossBytesSse2(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Count, int32_t Fraction) {
+    const __m128i m8 = _mm_set1_epi16(int16_t(8 * (Fraction + 1)));
+    int32_t i = 0;
+    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, CrossLanes(LoadBytes16(Old + i), LoadBytes16(New + i), m8));
+    return i;
+}
+#endif
