@@ -1,5 +1,7 @@
 // The stage editor Vantorel: one editor at a time, one form.
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
 #include "base/startup.h"
 #include "editor/editor_base.h"
 #include "editor/qt/input_filter.h"
@@ -10,10 +12,16 @@
 int main(int argc, char** argv)
 {
     TSingleInstance Mutex("QUINCEY_003E");
-    if (!Mutex.Acquired())
+    if (Mutex.HeldElsewhere())
         return 0;
     QApplication App(argc, argv);
     QApplication::setApplicationName("Vantorel");
+    if (!Mutex.Acquired()) {
+        const std::string Text = "エディタが二重に起動されないためのロックファイルを作れません。\n" + Mutex.Error();
+        std::fprintf(stderr, "Vantorel: %s\n", Text.c_str());
+        QMessageBox::critical(nullptr, "Vantorel", QString::fromStdString(Text));
+        return 1;
+    }
     EditorBaseStartUp();
     RemoveLeftoverTempFiles(ExeDir);
     TInputFilter Input;
