@@ -1,10 +1,9 @@
 #include "platform/core/audio_wave_player.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 #include <thread>
 
+#include "base/scoped_variable.h"
 #include "base/wave_fixture.h"
 #include "platform/core/audio_device.h"
 #include "platform/headless/audio_null.h"
@@ -123,14 +122,8 @@ TEST(WavePlayerDevice, ADeviceWithoutOutputPlaysNothing)
 TEST(WavePlayerDevice, PlaysThroughTheSdlDevice)
 {
     // SDL's dummy driver: a device that consumes in real time, wherever the test runs.
-    const char* Driver = std::getenv("SDL_AUDIODRIVER");
-    const std::string Saved = Driver ? Driver : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ScopedVariable Driver("SDL_AUDIODRIVER", "dummy");
     TSdlAudioDevice Device;
-    if (Driver)
-        setenv("SDL_AUDIODRIVER", Saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(Device.OutputCount(), 1);
     std::vector<uint8_t> W = Wave16(44100, 2205, [](uint32_t I) { return int16_t((I % 100) * 300); });
     ASSERT_TRUE(Device.WavePlayer().Play(W.data(), W.size(), false, false));

@@ -10,28 +10,12 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include "base/scoped_variable.h"
 #include "platform/core/shared_library.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/spawn.h"
 
 namespace {
-
-// Sets a variable for the life of the object and puts back what was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* Name, const std::string& Value) : Name(Name) {
-        if (const char* Old = getenv(Name)) Saved = Old;
-        setenv(Name, Value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (Saved) setenv(Name, Saved->c_str(), 1);
-        else unsetenv(Name);
-    }
-
-private:
-    const char* Name;
-    std::optional<std::string> Saved;
-};
 
 // A lock folder of the test's own, and a temp folder of its own beside it.
 struct ScratchRuntimeDir : ::testing::Test {

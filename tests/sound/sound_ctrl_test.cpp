@@ -12,6 +12,7 @@
 
 #include "base/flags.h"
 #include "base/headless_base.h"
+#include "base/scoped_variable.h"
 #include "base/startup.h"
 #include "platform/headless/audio_null.h"
 #include "platform/sdl/audio_sdl.h"
@@ -435,9 +436,11 @@ TEST_F(SoundCtrlTest, TheNullDeviceStreamsOnTheVirtualClock)
 
 TEST_F(SoundCtrlTest, TheSdlDummyDriverStreamsInRealTime)
 {
-    SetAudioDevice(std::make_unique<TSdlAudioDevice>());
-    if (AudioDevice().OutputCount() == 0)
-        GTEST_SKIP() << "no SDL audio driver";
+    {
+        const ScopedVariable Driver("SDL_AUDIODRIVER", "dummy");
+        SetAudioDevice(std::make_unique<TSdlAudioDevice>());
+    }
+    ASSERT_EQ(AudioDevice().OutputCount(), 1);
     auto Path = Music("a.ogg", ToneOgg(3.0));
     Create(true, false);
     PlayMusic(Path, true, 100);
