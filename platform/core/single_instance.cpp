@@ -12,7 +12,8 @@ namespace {
 
 std::atomic<int> HeldLocks{0};
 
-std::string SetVariable(const char* Name)
+// A variable of the environment, empty when it is not set.
+std::string Environment(const char* Name)
 {
     const char* Value = std::getenv(Name);
     return Value ? Value : "";
@@ -47,10 +48,10 @@ std::vector<std::string> TSingleInstance::LockPaths(const std::string& Name)
     for (char C : Name)
         Safe.push_back(C == '/' || C == '\0' ? '_' : C);
     std::vector<std::string> Paths;
-    const std::string Runtime = SetVariable("XDG_RUNTIME_DIR");
+    const std::string Runtime = Environment("XDG_RUNTIME_DIR");
     if (!Runtime.empty())
         Paths.push_back(Runtime + "/" + Safe + ".lock");
-    const std::string Temp = SetVariable("TMPDIR");
+    const std::string Temp = Environment("TMPDIR");
     Paths.push_back((Temp.empty() ? std::string("/tmp") : Temp) + "/" + Safe + "-" + std::to_string(geteuid()) +
                     ".lock");
     return Paths;
