@@ -31,7 +31,11 @@ int ProgramBlock() {
         return 1;
     }
     TSingleInstance Instance(MutexName);
-    if (!Instance.Acquired()) return 0;
+    if (Instance.HeldElsewhere()) return 0;
+    if (!Instance.Acquired()) {
+        ShowMessage("ゲームが二重に起動されないためのロックファイルを作れません。\n" + Instance.Error());
+        return 1;
+    }
     RemoveLeftoverTempFiles(ExeDir);
     if (GameCommandLine.Play != cpNone) RemoveLeftoverTempFiles(FolderOf(GameCommandLine.Params[0]));
     if (!GameArchive->Valid()) {

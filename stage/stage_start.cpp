@@ -80,15 +80,6 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
         Host.ChangeCursor(2, true);
         if (Mode != pmDemo)
             PlayMusic(MusicFileName(mtPlaying), true, 100);
-        if (Mode == pmTestPlay) {
-            ReplayStream = std::make_unique<TReplayRecorder>();
-            std::string Message;
-            if (!ReplayStream->Create(MapFileName, Message)) {
-                ShowMessage(Message);
-                ReplayStream.reset();
-            }
-            Recorder = ReplayStream.get();
-        }
     }
     Back().FillRect({0, 0, 640, 480}, 0, nullptr);
     const int32_t Shown = StartTimer(500);
@@ -98,6 +89,16 @@ void TStage::StartStage(int32_t No, TPlayMode Mode, bool SkipScenes)
         GameMode = gmBusy;
         Host.EndGameClick();
         return;
+    }
+    // Made once the map is known to be there, so that a map that cannot be read is the only thing told.
+    if (No != -1 && Mode == pmTestPlay) {
+        ReplayStream = std::make_unique<TReplayRecorder>();
+        std::string Message;
+        if (!ReplayStream->Create(MapFileName, Message)) {
+            ShowMessage(Message);
+            ReplayStream.reset();
+        }
+        Recorder = ReplayStream.get();
     }
     const std::unique_ptr<TBitmapX> Start = TBitmapX::CreateFromArchive(GameArchive.get(), "START");
     Back().PutBitmap(230, 170, *Start, dmNormal, nullptr);

@@ -1,5 +1,6 @@
 // The stage editor Vantorel: one editor at a time, one form.
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include "base/startup.h"
 #include "editor/editor_base.h"
@@ -12,12 +13,18 @@
 int main(int argc, char** argv)
 {
     TSingleInstance Mutex("QUINCEY_003E");
-    if (!Mutex.Acquired())
+    if (Mutex.HeldElsewhere())
         return 0;
     QApplication App(argc, argv);
     QApplication::setApplicationName("Vantorel");
     if (!InstallQtTranslations(App))
         std::fprintf(stderr, "Vantorel: Qt's Japanese translations are not installed; its dialogs stay English.\n");
+    if (!Mutex.Acquired()) {
+        const std::string Text = "エディタが二重に起動されないためのロックファイルを作れません。\n" + Mutex.Error();
+        std::fprintf(stderr, "Vantorel: %s\n", Text.c_str());
+        QMessageBox::critical(nullptr, "Vantorel", QString::fromStdString(Text));
+        return 1;
+    }
     EditorBaseStartUp();
     RemoveLeftoverTempFiles(ExeDir);
     TInputFilter Input;

@@ -14,7 +14,51 @@
 
 namespace {
 
-std::string Reason(const std::string& FileName) { return FileName + ": " + std::strerror(errno); }
+std::string Reason(const std::string& FileName)
+{
+    const int Code = errno;
+    return ShownPath(FileName) + ": " + std::strerror(Code);
+}
+
+// What a file that is not a plain one is, for a message.
+const char* KindOf(mode_t Mode)
+{
+    if (S_ISDIR(Mode))
+        return "a folder";
+    if (S_ISFIFO(Mode))
+        return "a FIFO (named pipe)";
+    if (S_ISCHR(Mode))
+        return "a character device";
+    if (S_ISBLK(Mode))
+        return "a block device";
+    if (S_ISSOCK(Mode))
+        return "a socket";
+    return "an unknown kind of file";
+}
+
+// A save creates a missing file or replaces a plain one, nothing else.
+bool SavableTarget(const std::string& Target, std::string& Error)
+{
+    struct stat St;
+    if (lstat(Target.c_str(), &St) != 0) {
+        if (errno == ENOENT)
+            return true;
+        Error = Reason(Target);
+        return false;
+    }
+    if (S_ISREG(St.st_mode))
+        return true;
+    Error = ShownPath(Target) + ": is " + KindOf(St.st_mode) + "; a save replaces only a plain file";
+    return false;
+}
+
+// Where a UTF-8 sequence starts at or after I.
+size_t SequenceStart(const std::string& Text, size_t I)
+{
+    while (I < Text.size() && (static_cast<unsigned char>(Text[I]) & 0xC0) == 0x80)
+        ++I;
+    return I;
+}
 
 // The name of the running program, which names its temp files.
 const std::string& ProgramTag()
@@ -81,6 +125,17 @@ bool WriteAt(int Fd, std::span<const uint8_t> Bytes, int64_t Offset)
     return true;
 }
 
+std::string ShownPath(const std::string& Path)
+{
+    constexpr size_t Longest = 240, Kept = 100;
+    if (Path.size() <= Longest)
+        return Path;
+    size_t Head = Kept;
+    while (Head > 0 && (static_cast<unsigned char>(Path[Head]) & 0xC0) == 0x80)
+        --Head;
+    return Path.substr(0, Head) + "…" + Path.substr(SequenceStart(Path, Path.size() - Kept));
+}
+
 std::string FolderOf(const std::string& FileName)
 {
     const size_t Slash = FileName.find_last_of('/');
@@ -99,7 +154,7 @@ bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::st
         std::string Link(size_t(St.st_size > 0 ? St.st_size : 4095) + 1, '\0');
         const ssize_t N = readlink(Path.c_str(), Link.data(), Link.size());
         if (N <= 0 || size_t(N) >= Link.size()) {
-            Error = N < 0 ? Reason(Path) : Path + ": the link changed while it was read";
+            Error = N < 0 ? Reason(Path) : ShownPath(Path) + ": the link changed while it was read";
             return false;
         }
         Link.resize(size_t(N));
@@ -131,7 +186,7 @@ int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::
             return -1;
         }
     }
-    Error = Folder + Prefix + ProgramTag() + "-*.TMP: no free name";
+    Error = ShownPath(Folder + Prefix + ProgramTag() + "-*.TMP") + ": no free name";
     return -1;
 }
 
@@ -168,7 +223,7 @@ int RemoveLeftoverTempFiles(const std::string& Folder)
 bool CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName, std::string& Error)
 {
     std::string Target;
-    bool Done = ResolveSaveTarget(FileName, Target, Error);
+    bool Done = ResolveSaveTarget(FileName, Target, Error) && SavableTarget(Target, Error);
     struct stat Old;
     if (Done && stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode))
         KeepOwnerAndMode(Fd, Old);
@@ -199,7 +254,7 @@ bool CommitTempFile(int Fd, const std::string& TempName, const std::string& File
 bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes, std::string& Error)
 {
     std::string Target;
-    if (!ResolveSaveTarget(FileName, Target, Error))
+    if (!ResolveSaveTarget(FileName, Target, Error) || !SavableTarget(Target, Error))
         return false;
     struct stat Old;
     const bool HasOld = stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode);
@@ -229,13 +284,18 @@ bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uin
         return false;
     }
     struct stat St;
-    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-        Error = FileName + ": not a plain file";
+    if (fstat(Fd, &St) != 0) {
+        Error = Reason(FileName);
+        close(Fd);
+        return false;
+    }
+    if (!S_ISREG(St.st_mode)) {
+        Error = ShownPath(FileName) + ": is " + KindOf(St.st_mode) + ", not a plain file";
         close(Fd);
         return false;
     }
     if (St.st_size > MaxSize) {
-        Error = FileName + ": too large";
+        Error = ShownPath(FileName) + ": too large";
         close(Fd);
         return false;
     }

@@ -9,6 +9,8 @@
 // new file in the folder of the file they replace, flushed, and renamed over it.
 // A symbolic link is written through to the file it names, and the new file
 // takes the old one's permissions (and owner and group where the system allows).
+// Only a plain file is replaced: a folder, FIFO, device or socket is refused
+// with an Error that names it and says what it is, and stays as it was.
 bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes, std::string& Error);
 
 // Makes the written temp file Fd (named TempName) the file FileName, as
@@ -18,7 +20,8 @@ bool CommitTempFile(int Fd, const std::string& TempName, const std::string& File
 // The file a save of FileName writes: FileName, or the end of its chain of links.
 bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Error);
 
-// Reads a whole plain file of at most MaxSize bytes.
+// Reads a whole plain file of at most MaxSize bytes. Error names the file and
+// gives the system's reason, or what the file is when it is not a plain one.
 bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error);
 
 // Writes all of Bytes at Offset of an open file, going on after short writes and
@@ -38,6 +41,9 @@ int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::
 // single-instance lock (TSingleInstance), so that no other run of the program
 // can be writing them. The number of files removed.
 int RemoveLeftoverTempFiles(const std::string& Folder);
+
+// Path for a message: one too long to read is cut in the middle.
+std::string ShownPath(const std::string& Path);
 
 // The folder part of a path with its trailing "/", or "./" when it has none.
 std::string FolderOf(const std::string& FileName);

@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // A name held by one process at a time, in place of a named mutex: a lock file
-// named after it in $XDG_RUNTIME_DIR (or /tmp), opened close-on-exec and locked
-// with flock for the life of the object.
+// named after it, opened close-on-exec and locked with flock for the life of the
+// object. The file lies in $XDG_RUNTIME_DIR, or, where that folder is not set or
+// cannot take it, in the system's temp folder under a name of this user; a lock
+// file that is a link, not a plain file, or not this user's own is never used.
 class TSingleInstance {
 public:
     explicit TSingleInstance(const std::string& Name);
@@ -11,18 +14,20 @@ public:
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
-    // False only when another holder has the name; a lock file that cannot be
-    // made at all does not stop the program.
-    bool Acquired() const { return IsAcquired; }
-    // The lock is really held (the lock file could be made and locked).
-    bool Held() const { return Fd >= 0; }
+    // This object holds the name.
+    bool Acquired() const { return Fd >= 0; }
+    // Another process holds the name.
+    bool HeldElsewhere() const { return Elsewhere; }
+    // Why no lock file could be taken, when neither of the above: each place tried and its reason.
+    const std::string& Error() const { return Why; }
     // Some TSingleInstance of this process holds its lock: no other run of this
     // program is going on.
     static bool HeldByThisProcess();
-    // The lock file of a name.
-    static std::string LockPath(const std::string& Name);
+    // The lock files of a name in the order they are tried.
+    static std::vector<std::string> LockPaths(const std::string& Name);
 
 private:
     int Fd = -1;
-    bool IsAcquired = true;
+    bool Elsewhere = false;
+    std::string Why;
 };

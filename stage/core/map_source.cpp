@@ -1,5 +1,4 @@
 #include "stage/core/map_source.h"
-#include "base/file_routines.h"
 #include "platform/core/safe_file.h"
 
 namespace {
@@ -23,11 +22,10 @@ bool LoadFromArchive(const TSAF& Archive, const std::string& EntryName, TLoadedM
 
 bool ReadStageMapFile(const std::string& FileName, TStageMap& Out, std::string& Message)
 {
-    const std::string Shown = WithoutFolder(FileName);
-    const int64_t Size = FileSizeOf(FileName);
+    const std::string Shown = ShownPath(WithoutFolder(FileName));
     std::vector<uint8_t> Bytes;
     std::string Error;
-    if (Size >= NbpMinimumSize && !ReadWholeFile(FileName, MaxMapFileSize, Bytes, Error)) {
+    if (!ReadWholeFile(FileName, MaxMapFileSize, Bytes, Error)) {
         Message = Shown + "は、読めませんでした。\r" + Error;
         return false;
     }

@@ -6,9 +6,11 @@
 
 constexpr const char* DemoMapEntry = "DEMOMAP";
 
-// A stage map file as the game reads it. Refuses a missing file or one shorter
-// than 300 bytes with the message of an earlier layout, which begins with the
-// file's name without its folder; other refusals begin with it too.
+// A stage map file as the game reads it. Refuses a file shorter than 300 bytes
+// with the message of an earlier layout, which begins with the file's name
+// without its folder; other refusals begin with it too, and one that cannot be
+// read (missing, unreadable, a folder or FIFO, a path too long) gives the path
+// and the reason.
 bool ReadStageMapFile(const std::string& FileName, TStageMap& Out, std::string& Message);
 
 // A stage map entry of the archive; a missing entry is refused with a message.

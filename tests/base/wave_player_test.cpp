@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/scoped_variable.h"
 #include "base/wave_fixture.h"
 #include "platform/core/audio_device.h"
 #include "platform/headless/audio_null.h"
@@ -120,7 +121,8 @@ TEST(WavePlayerDevice, ADeviceWithoutOutputPlaysNothing)
 
 TEST(WavePlayerDevice, PlaysThroughTheSdlDevice)
 {
-    // ctest runs with SDL_AUDIODRIVER=dummy: a device that consumes in real time.
+    // SDL's dummy driver: a device that consumes in real time, wherever the test runs.
+    const ScopedVariable Driver("SDL_AUDIODRIVER", "dummy");
     TSdlAudioDevice Device;
     ASSERT_EQ(Device.OutputCount(), 1);
     std::vector<uint8_t> W = Wave16(44100, 2205, [](uint32_t I) { return int16_t((I % 100) * 300); });

@@ -36,12 +36,15 @@ TGameProcess::~TGameProcess() {
     fs::remove_all(Folder);
 }
 
-bool TGameProcess::Start() {
+bool TGameProcess::Start(const std::vector<std::string>& Params) {
     setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string Exe = Folder + "/mirvo";
-    char* Argv[] = {const_cast<char*>(Exe.c_str()), nullptr};
-    return posix_spawn(&Pid, Exe.c_str(), nullptr, nullptr, Argv, environ) == 0;
+    std::vector<std::string> Args{Folder + "/mirvo"};
+    Args.insert(Args.end(), Params.begin(), Params.end());
+    std::vector<char*> Argv;
+    for (std::string& A : Args) Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    return posix_spawn(&Pid, Argv[0], nullptr, nullptr, Argv.data(), environ) == 0;
 }
 
 double TGameProcess::MainThreadCpuSeconds() const {

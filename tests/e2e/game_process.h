@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 #include "tests/e2e/xvfb.h"
 
@@ -16,7 +17,8 @@ public:
     TGameProcess(const TGameProcess&) = delete;
     TGameProcess& operator=(const TGameProcess&) = delete;
 
-    bool Start();
+    // Starts the game with these command-line parameters.
+    bool Start(const std::vector<std::string>& Params = {});
     // The exit status once the game has ended, -2 while it runs.
     int Exited();
     // Waits up to Seconds for the game to end; its exit status, or -2.

@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -127,14 +128,18 @@ struct GameStart : ::testing::Test {
     }
     std::string Errors() const { return FileText(Folder + "/stderr.txt"); }
 
-    // Starts the game with this environment less the names in Drop, SDL's drivers as Drivers says.
+    // Starts the game with this environment less the names in Drop, SDL's drivers and
+    // other variables as Set says (the lock folder is the game's own unless Set names one).
     void Start(const std::vector<std::string>& Args, const std::vector<std::string>& Drop = {},
-               const std::vector<std::string>& Drivers = {"SDL_AUDIODRIVER=dummy"}) {
-        std::vector<std::string> Env{"XDG_RUNTIME_DIR=" + Folder};
-        Env.insert(Env.end(), Drivers.begin(), Drivers.end());
+               const std::vector<std::string>& Set = {"SDL_AUDIODRIVER=dummy"}) {
+        std::vector<std::string> Env = Set;
+        auto Given = [&](const std::string& Name) {
+            return std::any_of(Env.begin(), Env.end(), [&](const std::string& E) { return E.starts_with(Name + "="); });
+        };
+        if (!Given("XDG_RUNTIME_DIR")) Env.push_back("XDG_RUNTIME_DIR=" + Folder);
         for (char** E = environ; *E; ++E) {
             const std::string Entry = *E, Name = Entry.substr(0, Entry.find('='));
-            if (Name == "XDG_RUNTIME_DIR" || Name == "SDL_AUDIODRIVER" || Name == "SDL_VIDEODRIVER") continue;
+            if (Given(Name) || Name == "SDL_AUDIODRIVER" || Name == "SDL_VIDEODRIVER") continue;
             if (std::find(Drop.begin(), Drop.end(), Name) == Drop.end()) Env.push_back(Entry);
         }
         std::vector<std::string> Argv{Folder + "/mirvo"};
@@ -259,6 +264,36 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
             EXPECT_EQ(FileText(Folder + "/" + C.Kept), Kept);
         }
     }
+}
+
+// With the lock folder missing, the lock is taken in the temp folder: a second game
+// started while the first runs ends at once with status 0, and one window is shown.
+TEST_F(GameStart, TwiceWithAnUnusableLockFolderLeavesOneWindow) {
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    const std::vector<std::string> Env = {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + Folder + "/missing",
+                                          "TMPDIR=" + Folder};
+    auto Windows = [] {
+        const std::string Ids = ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", "."});
+        return std::count(Ids.begin(), Ids.end(), '\n');
+    };
+    Start({}, {}, Env);
+    struct TEnds {
+        pid_t Pid;
+        ~TEnds() {
+            if (Pid <= 0) return;
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+    } First{std::exchange(Pid, -1)};
+    for (int N = 0; N < 100 && Windows() == 0; ++N) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(Windows(), 1);
+    EXPECT_TRUE(fs::exists(Folder + "/VELDRANE_2004_2-" + std::to_string(geteuid()) + ".lock"));
+
+    Start({}, {}, Env);
+    EXPECT_EQ(Exit(20), 0) << Errors();
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(WaitExit(First.Pid, 1), -2) << "the first game runs on";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "base/sjis.h"
 #include "editor/editor_error.h"
@@ -315,6 +316,26 @@ TEST_F(MapFileTest, AFailedSaveNamesTheChosenMapAndTheFormKeepsItsName)
     }
     if (geteuid() != 0)
         std::filesystem::permissions(Dir.File("locked"), std::filesystem::perms::owner_all);
+}
+
+// A map name that is a link to a FIFO: the save is refused with the FIFO named, which stays.
+TEST_F(MapFileTest, ASaveThroughALinkToAFifoIsRefusedAndTheFifoStays)
+{
+    ASSERT_EQ(mkfifo(Dir.File("pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", Dir.Path / "a.NBP");
+    M->CurrentFolder = Dir.Path.string() + "/";
+    M->CurrentFileName = "a.NBP";
+    M->Modified = true;
+    try {
+        M->LetSaveClick();
+        ADD_FAILURE() << "saved onto a FIFO";
+    } catch (const EEditorError& E) {
+        EXPECT_NE(std::string(E.what()).find(Dir.File("pipe") + ": is a FIFO (named pipe)"), std::string::npos)
+            << E.what();
+    }
+    EXPECT_TRUE(M->Modified);
+    EXPECT_TRUE(std::filesystem::is_fifo(Dir.File("pipe")));
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / "a.NBP"));
 }
 
 TEST_F(MapFileTest, LoadingAsksAboutUnsavedWorkAndNamesTheMap)

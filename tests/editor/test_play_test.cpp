@@ -205,7 +205,7 @@ TEST(EditorProgram, RunsOnceAtATime)
     // A running editor holds the name.
     const pid_t Editor = StartEditor(Dir.Path.string());
     ASSERT_GT(Editor, 0);
-    EXPECT_TRUE(WaitFor([] { return !TSingleInstance("QUINCEY_003E").Acquired(); }));
+    EXPECT_TRUE(WaitFor([] { return TSingleInstance("QUINCEY_003E").HeldElsewhere(); }));
     kill(Editor, SIGTERM);
     waitpid(Editor, &Status, 0);
     if (Saved.empty())

@@ -3,43 +3,128 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include "base/scoped_variable.h"
 #include "platform/core/shared_library.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/spawn.h"
 
 namespace {
 
+// A lock folder of the test's own, and a temp folder of its own beside it.
 struct ScratchRuntimeDir : ::testing::Test {
     std::string Dir;
+    std::unique_ptr<ScopedVariable> Runtime, Temp;
     void SetUp() override {
         char Template[] = "/tmp/mirvo-runtime-XXXXXX";
         ASSERT_NE(mkdtemp(Template), nullptr);
         Dir = Template;
-        setenv("XDG_RUNTIME_DIR", Dir.c_str(), 1);
+        std::filesystem::create_directory(Dir + "/tmp");
+        Runtime = std::make_unique<ScopedVariable>("XDG_RUNTIME_DIR", Dir);
+        Temp = std::make_unique<ScopedVariable>("TMPDIR", Dir + "/tmp");
     }
     void TearDown() override {
-        unsetenv("XDG_RUNTIME_DIR");
+        Runtime.reset();
+        Temp.reset();
         std::filesystem::remove_all(Dir);
+    }
+    std::string TempLock(const std::string& Name) const {
+        return Dir + "/tmp/" + Name + "-" + std::to_string(geteuid()) + ".lock";
     }
 };
 
 TEST_F(ScratchRuntimeDir, OneHolderOfANameAtATime) {
-    EXPECT_EQ(TSingleInstance::LockPath("VELDRANE_2004_2"), Dir + "/VELDRANE_2004_2.lock");
-    EXPECT_EQ(TSingleInstance::LockPath("a/../b"), Dir + "/a_.._b.lock");
+    EXPECT_EQ(TSingleInstance::LockPaths("VELDRANE_2004_2"),
+              (std::vector<std::string>{Dir + "/VELDRANE_2004_2.lock", TempLock("VELDRANE_2004_2")}));
+    EXPECT_EQ(TSingleInstance::LockPaths("a/../b").front(), Dir + "/a_.._b.lock");
     auto First = std::make_unique<TSingleInstance>("VELDRANE_2004_2");
     EXPECT_TRUE(First->Acquired());
-    EXPECT_FALSE(TSingleInstance("VELDRANE_2004_2").Acquired());
+    EXPECT_TRUE(std::filesystem::exists(Dir + "/VELDRANE_2004_2.lock"));
+    TSingleInstance Second("VELDRANE_2004_2");
+    EXPECT_FALSE(Second.Acquired());
+    EXPECT_TRUE(Second.HeldElsewhere());
     EXPECT_TRUE(TSingleInstance("QUINCEY_003E").Acquired());
     First.reset();
     EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2").Acquired());
 }
 
-TEST_F(ScratchRuntimeDir, AnUnusableLockFolderDoesNotStopTheProgram) {
+// Where the lock folder is missing, unset, empty or not a folder, the lock is taken in
+// the temp folder under a name of this user, as a file only this user can open.
+TEST_F(ScratchRuntimeDir, AnUnusableLockFolderFallsBackToTheTempFolder) {
+    std::ofstream(Dir + "/plain") << "x";
+    for (const std::optional<std::string>& Runtime :
+         {std::optional<std::string>(Dir + "/missing"), std::optional<std::string>(),
+          std::optional<std::string>(""), std::optional<std::string>(Dir + "/plain")}) {
+        SCOPED_TRACE(Runtime.value_or("unset"));
+        if (Runtime) setenv("XDG_RUNTIME_DIR", Runtime->c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
+        {
+            TSingleInstance First("VELDRANE_2004_2");
+            ASSERT_TRUE(First.Acquired()) << First.Error();
+            struct stat St{};
+            ASSERT_EQ(lstat(TempLock("VELDRANE_2004_2").c_str(), &St), 0);
+            EXPECT_TRUE(S_ISREG(St.st_mode));
+            EXPECT_EQ(St.st_uid, geteuid());
+            EXPECT_EQ(St.st_mode & 0777, 0600u);
+            EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2").HeldElsewhere());
+        }
+        EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2").Acquired());
+    }
+}
+
+// A lock file that someone else placed in the temp folder is not used: a link (whose
+// file stays as it was), a FIFO, a file with a second name, a file of another user.
+// With no lock at all the holder says why, naming each place it tried.
+TEST_F(ScratchRuntimeDir, ALockFileThatSomeoneElsePlacedIsNeverUsed) {
     setenv("XDG_RUNTIME_DIR", (Dir + "/missing").c_str(), 1);
-    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2").Acquired());
+    const std::string Lock = TempLock("VELDRANE_2004_2");
+    const std::string Victim = Dir + "/victim";
+    std::ofstream(Victim) << "kept";
+    const std::vector<std::pair<std::string, std::function<bool()>>> Cases = {
+        {"a link to a file", [&] { return symlink(Victim.c_str(), Lock.c_str()) == 0; }},
+        {"a link to nothing", [&] { return symlink((Dir + "/made").c_str(), Lock.c_str()) == 0; }},
+        {"a FIFO", [&] { return mkfifo(Lock.c_str(), 0666) == 0; }},
+        {"a second name", [&] { return link(Victim.c_str(), Lock.c_str()) == 0; }},
+        {"a file of another user", [&] {
+             std::ofstream(Lock) << "";
+             return geteuid() == 0 && chown(Lock.c_str(), 65534, 65534) == 0;
+         }},
+    };
+    for (const auto& [Name, Place] : Cases) {
+        SCOPED_TRACE(Name);
+        std::filesystem::remove(Lock);
+        if (!Place()) {
+            std::cout << "not tried here: " << Name << "\n";
+            continue;
+        }
+        TSingleInstance Instance("VELDRANE_2004_2");
+        EXPECT_FALSE(Instance.Acquired());
+        EXPECT_FALSE(Instance.HeldElsewhere());
+        EXPECT_NE(Instance.Error().find(Dir + "/missing/VELDRANE_2004_2.lock: No such file or directory"),
+                  std::string::npos)
+            << Instance.Error();
+        EXPECT_NE(Instance.Error().find(Lock + ": "), std::string::npos) << Instance.Error();
+        EXPECT_FALSE(TSingleInstance::HeldByThisProcess());
+    }
+    std::ifstream In(Victim);
+    std::string Text;
+    std::getline(In, Text);
+    EXPECT_EQ(Text, "kept");
+    EXPECT_FALSE(std::filesystem::exists(Dir + "/made"));
+
+    std::filesystem::remove(Lock);
+    setenv("TMPDIR", (Dir + "/gone").c_str(), 1);
+    TSingleInstance Nowhere("VELDRANE_2004_2");
+    EXPECT_FALSE(Nowhere.Acquired());
+    EXPECT_FALSE(Nowhere.HeldElsewhere());
+    EXPECT_EQ(Nowhere.Error(), Dir + "/missing/VELDRANE_2004_2.lock: No such file or directory\n" + Dir + "/gone/" +
+                                   "VELDRANE_2004_2-" + std::to_string(geteuid()) + ".lock: No such file or directory");
 }
 
 TEST_F(ScratchRuntimeDir, StartsAProgramWithItsArgumentsAsGiven) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,7 +130,7 @@ TEST(SafeFile, LeftoversOfAKilledSaveGoWhileTheProgramHoldsItsLock)
     EXPECT_EQ(Dir.Files().size(), Before);
     {
         TSingleInstance Instance("mirvo-leftover-test-" + std::to_string(getpid()));
-        ASSERT_TRUE(Instance.Held());
+        ASSERT_TRUE(Instance.Acquired());
         // The two killed writers' files go; the one still being written stays.
         EXPECT_EQ(RemoveLeftoverTempFiles(Folder), 2);
         EXPECT_EQ(Dir.Files().size(), Before - 2);
@@ -141,6 +143,60 @@ TEST(SafeFile, LeftoversOfAKilledSaveGoWhileTheProgramHoldsItsLock)
     Left.push_back("~platform_tests-DCBA.TMP");
     std::sort(Left.begin(), Left.end());
     EXPECT_EQ(Dir.Files(), Left);
+}
+
+// What lies at Name: its type bits and device number.
+std::pair<mode_t, dev_t> TypeOf(const std::string& Name)
+{
+    struct stat St{};
+    EXPECT_EQ(lstat(Name.c_str(), &St), 0) << Name;
+    return {St.st_mode & S_IFMT, St.st_rdev};
+}
+
+// Saves onto each name, straight and through a link (the replay's commit of a written
+// temp file too), are refused with a message that names the file and says what it is,
+// and leave the file as it was and no temp file.
+void ExpectSavesRefused(const ScratchDir& Dir, const std::string& Name, const std::string& Kind)
+{
+    const std::string Target = Dir.File(Name);
+    const auto Before = TypeOf(Target);
+    std::filesystem::create_symlink(Name, Dir.Path / ("link-" + Name));
+    std::filesystem::create_symlink("link-" + Name, Dir.Path / ("far-" + Name));
+    const std::vector<std::string> Files = Dir.Files();
+    for (const std::string& Saved : {Target, Dir.File("link-" + Name), Dir.File("far-" + Name)}) {
+        SCOPED_TRACE(Saved);
+        std::string Error;
+        EXPECT_FALSE(ReplaceFileContents(Saved, std::vector<uint8_t>{1, 2}, Error));
+        EXPECT_EQ(Error, Target + ": is " + Kind + "; a save replaces only a plain file");
+        std::string Temp;
+        const int Fd = CreateUniqueFile(Dir.Path.string() + "/", "PQ", Temp, Error);
+        ASSERT_GE(Fd, 0) << Error;
+        ASSERT_TRUE(WriteAt(Fd, std::vector<uint8_t>{3}, 0));
+        Error.clear();
+        EXPECT_FALSE(CommitTempFile(Fd, Temp, Saved, Error));
+        EXPECT_NE(Error.find(Target + ": is " + Kind), std::string::npos) << Error;
+        unlink(Temp.c_str());
+        EXPECT_EQ(TypeOf(Target), Before);
+        EXPECT_EQ(Dir.Files(), Files);
+    }
+}
+
+TEST(SafeFile, OnlyAPlainFileIsReplacedOrAMissingOneMade)
+{
+    ScratchDir Dir;
+    ASSERT_EQ(mkfifo(Dir.File("HIST.DAT").c_str(), 0600), 0);
+    std::filesystem::create_directories(Dir.Path / "MAP.NBP");
+    ExpectSavesRefused(Dir, "HIST.DAT", "a FIFO (named pipe)");
+    ExpectSavesRefused(Dir, "MAP.NBP", "a folder");
+}
+
+TEST(SafeFile, ADeviceIsNeverReplaced)
+{
+    ScratchDir Dir;
+    // A device node of its own in the scratch folder, never one of the system's.
+    if (mknod(Dir.File("zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+        GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+    ExpectSavesRefused(Dir, "zero", "a character device");
 }
 
 TEST(SafeFile, ReplaceWritesANewFileAndReplacesAnOldOneWhole)
@@ -214,9 +270,32 @@ TEST(SafeFile, ReadWholeFileRefusesFoldersAndFilesOverTheLimit)
     EXPECT_FALSE(ReadWholeFile(Name, 9, Bytes, Error));
     EXPECT_NE(Error.find("too large"), std::string::npos) << Error;
     EXPECT_FALSE(ReadWholeFile(Dir.Path.string(), 100, Bytes, Error));
-    EXPECT_NE(Error.find("not a plain file"), std::string::npos) << Error;
+    EXPECT_EQ(Error, Dir.Path.string() + ": is a folder, not a plain file");
+    ASSERT_EQ(mkfifo(Dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadWholeFile(Dir.File("pipe"), 100, Bytes, Error));
+    EXPECT_EQ(Error, Dir.File("pipe") + ": is a FIFO (named pipe), not a plain file");
     EXPECT_FALSE(ReadWholeFile(Dir.File("none"), 100, Bytes, Error));
+    EXPECT_EQ(Error, Dir.File("none") + ": No such file or directory");
     EXPECT_EQ(Bytes.size(), 10u);
+}
+
+TEST(SafeFile, APathTooLongToReadIsCutInItsMiddle)
+{
+    EXPECT_EQ(ShownPath("/a/HIST.DAT"), "/a/HIST.DAT");
+    const std::string Long = "/" + std::string(120, 'a') + "/" + std::string(200, 'b') + "/" + std::string(100, 'c');
+    EXPECT_EQ(ShownPath(Long), Long.substr(0, 100) + "…" + Long.substr(Long.size() - 100));
+    // Never inside a character.
+    auto Kana = [](int N) {
+        std::string Text;
+        while (N-- > 0)
+            Text += "あ";
+        return Text;
+    };
+    EXPECT_EQ(ShownPath("xx" + Kana(100)), "xx" + Kana(32) + "…" + Kana(33));
+    std::vector<uint8_t> Bytes;
+    std::string Error;
+    EXPECT_FALSE(ReadWholeFile(Long, 100, Bytes, Error));
+    EXPECT_EQ(Error, ShownPath(Long) + ": " + std::strerror(ENOENT));
 }
 
 TEST(SafeFile, FolderOfKeepsTheTrailingSlash)

@@ -175,6 +175,21 @@ std::thread::id GameThread;
 decltype(TVorbisFileDLL::wu_ov_read) Read;
 decltype(TVorbisFileDLL::wu_ov_time_tell) TimeTell;
 
+long WrappedRead(OggVorbis_File* Vf, char* Buffer, int Length, int Big, int Word, int Signed, int* Section);
+double WrappedTell(OggVorbis_File* Vf);
+
+// Wraps the bound module's read and position calls, with nothing left of an earlier run.
+void Arm()
+{
+    std::lock_guard Guard(Lock);
+    Hold = true;
+    Reading = Looked = false;
+    Overlaps = 0;
+    GameThread = std::this_thread::get_id();
+    Read = std::exchange(VorbisFileDLL->wu_ov_read, WrappedRead);
+    TimeTell = std::exchange(VorbisFileDLL->wu_ov_time_tell, WrappedTell);
+}
+
 long WrappedRead(OggVorbis_File* Vf, char* Buffer, int Length, int Big, int Word, int Signed, int* Section)
 {
     std::unique_lock Guard(Lock);
@@ -203,11 +218,9 @@ TEST_F(OggDataTest, TheGameThreadWaitsForAHalfThatIsDecoding)
 {
     ASSERT_TRUE(Data.LoadFromStream(Stream(ToneOgg(1.0))));
     Data.Play(true);
-    HeldRead::GameThread = std::this_thread::get_id();
-    HeldRead::Read = std::exchange(VorbisFileDLL->wu_ov_read, HeldRead::WrappedRead);
-    HeldRead::TimeTell = std::exchange(VorbisFileDLL->wu_ov_time_tell, HeldRead::WrappedTell);
-    HeldRead::Hold = true;
-    std::thread Refill([this] { EXPECT_EQ(Data.Produce(), int32_t(Half)); });
+    HeldRead::Arm();
+    // Joined on every way out of the test.
+    std::jthread Refill([this] { EXPECT_EQ(Data.Produce(), int32_t(Half)); });
     {
         std::unique_lock Guard(HeldRead::Lock);
         ASSERT_TRUE(HeldRead::Changed.wait_for(Guard, std::chrono::seconds(5), [] { return HeldRead::Reading; }));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -12,6 +12,7 @@
 
 #include "base/flags.h"
 #include "base/headless_base.h"
+#include "base/scoped_variable.h"
 #include "base/startup.h"
 #include "platform/headless/audio_null.h"
 #include "platform/sdl/audio_sdl.h"
@@ -224,14 +225,52 @@ TEST_F(SoundCtrlTest, EffectChannelVolumePanAndFade)
     EXPECT_EQ(Device.Render(1), (std::vector<int16_t>{10000, 10000}));
     DDSD->SetPrimaryFormat(44100, 16, false);
 
+    // The fade as the form's handlers see it while it waits: a mouse move every
+    // millisecond notes the channel's level. The levels it went through, each with
+    // the number of milliseconds it lasted.
+    auto Fade = [&](int32_t Ms) {
+        std::vector<std::pair<int32_t, int32_t>> Levels;
+        uint64_t Noted = Base.Now();
+        Base.Window->OnMouseMove = [&](TShiftState, int32_t, int32_t) {
+            if (std::exchange(Noted, Base.Now()) == Base.Now())
+                return;  // one note a millisecond, whatever an earlier fade left scripted
+            if (Levels.empty() || Levels.back().first != C->Volume)
+                Levels.push_back({C->Volume, 0});
+            ++Levels.back().second;
+        };
+        const uint64_t Start = Base.Now();
+        for (int32_t T = 1; T <= Ms + 20; ++T)
+            Base.Backend.ScriptMouseMove(Start + uint64_t(T), 0, 0);
+        C->Play();
+        SoundCtrl->FadeOut(3, Ms);
+        EXPECT_GE(Base.Now() - Start, uint64_t(Ms));
+        EXPECT_EQ(C->IsPlaying(), 0u);
+        Base.Window->OnMouseMove = nullptr;
+        return Levels;
+    };
+    // Ten steps of a tenth of the time each, from -10 halving the level each step.
+    SoundCtrl->SetVolume(3, 100);
+    auto Levels = Fade(200);
+    ASSERT_GE(Levels.size(), 10u);
+    for (size_t I = 0; I < 10; ++I) {
+        EXPECT_EQ(Levels[I].first, -10 << I) << I;
+        EXPECT_NEAR(Levels[I].second, 20, 1) << I;
+    }
+    for (size_t I = 10; I < Levels.size(); ++I)
+        EXPECT_EQ(Levels[I].first, -10000) << "silenced to stop";
+    EXPECT_EQ(C->Volume, 0);  // set back for the next sound
+    // A level already below a step's is kept through that step.
     SoundCtrl->SetVolume(3, 94);  // -600
-    uint64_t Start = Base.Now();
-    SoundCtrl->FadeOut(3, 200);
-    EXPECT_GE(Base.Now() - Start, 200u);
-    EXPECT_EQ(C->IsPlaying(), 0u);
-    EXPECT_EQ(C->Volume, -600);  // set back for the next sound
+    Levels = Fade(100);
+    ASSERT_GE(Levels.size(), 5u);
+    const std::pair<int32_t, int32_t> Quieter[] = {{-600, 60}, {-640, 10}, {-1280, 10}, {-2560, 10}, {-5120, 10}};
+    for (size_t I = 0; I < 5; ++I) {
+        EXPECT_EQ(Levels[I].first, Quieter[I].first) << I;
+        EXPECT_NEAR(Levels[I].second, Quieter[I].second, 6) << I;
+    }
+    EXPECT_EQ(C->Volume, -600);
 
-    Start = Base.Now();
+    uint64_t Start = Base.Now();
     SoundCtrl->FadeOut(3, 0);  // idle: no wait
     EXPECT_EQ(Base.Now(), Start);
     C->SetWaveData(nullptr);
@@ -313,9 +352,9 @@ TEST_F(SoundCtrlTest, MusicSwitchedRestartedAndStoppedWhileTheRefillThreadRuns)
     const std::string A = Music("a.ogg", ToneOgg(1.0));
     const std::string B = Music("b.ogg", WithLoopHeader(ToneOgg(1.0, 1), {{0.2f, 0.5f, 3}}));
     auto& Device = static_cast<TRenderedAudioDevice&>(AudioDevice());
-    std::atomic<bool> Done{false};
-    std::thread Renderer([&] {
-        while (!Done)
+    // Stopped and joined on every way out of the test.
+    std::jthread Renderer([&](std::stop_token Stop) {
+        while (!Stop.stop_requested())
             Device.Render(Chunk);
     });
     for (int32_t Round = 0; Round < 300; ++Round) {
@@ -342,8 +381,6 @@ TEST_F(SoundCtrlTest, MusicSwitchedRestartedAndStoppedWhileTheRefillThreadRuns)
     EXPECT_TRUE(Heard);
     EXPECT_EQ(SoundCtrl->Player->GetState(0), 3);
     EXPECT_TRUE(StopMusic());
-    Done = true;
-    Renderer.join();
 }
 
 TEST_F(SoundCtrlTest, WithoutTheModuleThereIsNoControllerAndNoCrash)
@@ -399,9 +436,11 @@ TEST_F(SoundCtrlTest, TheNullDeviceStreamsOnTheVirtualClock)
 
 TEST_F(SoundCtrlTest, TheSdlDummyDriverStreamsInRealTime)
 {
-    SetAudioDevice(std::make_unique<TSdlAudioDevice>());
-    if (AudioDevice().OutputCount() == 0)
-        GTEST_SKIP() << "no SDL audio driver";
+    {
+        const ScopedVariable Driver("SDL_AUDIODRIVER", "dummy");
+        SetAudioDevice(std::make_unique<TSdlAudioDevice>());
+    }
+    ASSERT_EQ(AudioDevice().OutputCount(), 1);
     auto Path = Music("a.ogg", ToneOgg(3.0));
     Create(true, false);
     PlayMusic(Path, true, 100);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include "base/scratch_dir.h"
 #include "stage/core/cell_codes.h"
 #include "stage/core/hist_file.h"
@@ -167,6 +168,26 @@ TEST(HistFile, AFailedWriteIsReportedAndLeavesNoTempFile)
     EXPECT_FALSE(SaveHistory(Dir.File("HIST.DAT"), Program(3), Message));
     EXPECT_FALSE(Message.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), {}), 1) << "the temp file is removed";
+}
+
+// A save file that is a FIFO, or a link to one, is refused with its name and what
+// it is, never replaced; the game then ends before the title.
+TEST(HistFile, ASaveFileThatIsNoPlainFileIsNeverReplaced)
+{
+    ScratchDir Dir;
+    const std::string Pipe = Dir.File("pipe");
+    ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(Dir.Path / "linked");
+    std::filesystem::create_symlink(Pipe, Dir.Path / "linked" / "HIST.DAT");
+    for (const std::string& Name : {Pipe, Dir.File("linked/HIST.DAT")}) {
+        THistFile H = Program(3);
+        std::string Message;
+        EXPECT_FALSE(LoadHistory(Name, H, Message));
+        EXPECT_EQ(Message, "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + Pipe +
+                               ": is a FIFO (named pipe); a save replaces only a plain file");
+        EXPECT_TRUE(std::filesystem::is_fifo(Pipe));
+    }
+    EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"linked", "pipe"}));
 }
 
 TEST(HistFile, StoreMovesCapsTheListAndKeepsOlderBytesBehindIt)

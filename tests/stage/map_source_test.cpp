@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "base/scratch_dir.h"
 #include "board_picture.h"
+#include "platform/core/safe_file.h"
 #include "stage/core/map_source.h"
 
 using namespace picture;
@@ -93,16 +99,73 @@ TEST_F(MapSource, TestPlayReadsTheFile)
     }
 }
 
-TEST_F(MapSource, ShortOrMissingFilesGetTheEarlierLayoutMessage)
+TEST_F(MapSource, OnlyAnExistingFileUnder300BytesGetsTheEarlierLayoutMessage)
 {
     const std::string Old = "は、Version４以前のファイルです。\r一度LOAD→SAVEしてから、もう一度試してください。";
-    const std::string Short = Dir.Write("old.NBP", std::vector<uint8_t>(280, ccFloor));
-    TMapLoad L;
+    for (size_t Size : {280, 0}) {
+        const std::string Short = Dir.Write("old.NBP", std::vector<uint8_t>(Size, ccFloor));
+        TMapLoad L;
+        std::string Message;
+        EXPECT_FALSE(LoadPlayMap(pmTestPlay, 9999, 1, Short, Saf, L, Message));
+        EXPECT_EQ(Message, "old.NBP" + Old) << Size;
+    }
+}
+
+// The message a test play or replay of the map FileName gets, read as another user
+// when this one reads every file whatever its mode.
+std::string MessageFor(const std::string& FileName, const TSAF& Saf, bool AsOtherUser)
+{
+    auto Load = [&] {
+        TMapLoad L;
+        std::string Message;
+        EXPECT_FALSE(LoadPlayMap(pmReplay, 9999, 1, FileName, Saf, L, Message));
+        return Message;
+    };
+    if (!AsOtherUser || geteuid() != 0)
+        return Load();
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        return "no pipe";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Pipe[0]);
+        const std::string Message = setgid(65534) == 0 && setuid(65534) == 0 ? Load() : "no other user";
+        (void)!write(Pipe[1], Message.data(), Message.size());
+        _exit(0);
+    }
+    close(Pipe[1]);
     std::string Message;
-    EXPECT_FALSE(LoadPlayMap(pmTestPlay, 9999, 1, Short, Saf, L, Message));
-    EXPECT_EQ(Message, "old.NBP" + Old);
-    EXPECT_FALSE(LoadPlayMap(pmReplay, 9999, 1, Dir.File("gone.NBP"), Saf, L, Message));
-    EXPECT_EQ(Message, "gone.NBP" + Old);
+    char Buffer[512];
+    for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+        Message.append(Buffer, size_t(N));
+    close(Pipe[0]);
+    waitpid(Child, nullptr, 0);
+    return Message;
+}
+
+// A map that cannot be read is told as it is: its name, then the path and the reason.
+TEST_F(MapSource, AMapThatCannotBeReadIsToldWhyWithItsPath)
+{
+    std::filesystem::create_directory(Dir.Path / "dir.NBP");
+    ASSERT_EQ(mkfifo(Dir.File("pipe.NBP").c_str(), 0600), 0);
+    const std::string Locked = Dir.Write("locked.NBP", EncodeStageMap(Stage1));
+    ASSERT_EQ(chmod(Locked.c_str(), 0), 0);
+    std::string Deep = Dir.Path.string();
+    while (Deep.size() <= PATH_MAX)
+        Deep += "/" + std::string(200, 'd');
+    Deep += "/deep.NBP";
+    const struct {
+        std::string Path, Shown, Reason;
+        bool AsOtherUser;
+    } Cases[] = {
+        {Dir.File("gone.NBP"), "gone.NBP", Dir.File("gone.NBP") + ": No such file or directory", false},
+        {Locked, "locked.NBP", Locked + ": Permission denied", true},
+        {Dir.File("dir.NBP"), "dir.NBP", Dir.File("dir.NBP") + ": is a folder, not a plain file", false},
+        {Dir.File("pipe.NBP"), "pipe.NBP", Dir.File("pipe.NBP") + ": is a FIFO (named pipe), not a plain file", false},
+        {Deep, "deep.NBP", ShownPath(Deep) + ": File name too long", false},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(MessageFor(C.Path, Saf, C.AsOtherUser), C.Shown + "は、読めませんでした。\r" + C.Reason);
 }
 
 }  // namespace

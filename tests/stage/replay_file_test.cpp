@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include "base/scratch_dir.h"
 #include "board_picture.h"
 #include "stage/core/replay_file.h"
@@ -124,20 +126,35 @@ TEST(ReplayFile, LeavingTheTestPlayLeavesNoFiles)
     }
 }
 
+// A .DID that is a folder, a FIFO or a link to a FIFO is left as it is.
 TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
 {
-    ScratchDir Dir;
-    std::filesystem::create_directories(Dir.Path / "room.DID" / "inside");
-    TestPlay P(Dir);
-    Play(P.Rules, "RR");
-    std::string Message;
-    EXPECT_FALSE(P.Finish(Message));
-    // Kept under the temp file's name with the .DID extension, so that no later run takes it for a leftover.
-    const std::string Kept = P.Recorder.ReplayTempName();
-    EXPECT_TRUE(Kept.ends_with(".DID")) << Kept;
-    EXPECT_NE(Message.find(Kept), std::string::npos);
-    EXPECT_EQ(ReadAll(Kept).size(), 14u);
-    EXPECT_EQ(Dir.Files().size(), 3u);
+    const std::vector<std::pair<std::string, std::function<void(const ScratchDir&)>>> Cases = {
+        {"a folder", [](const ScratchDir& D) { std::filesystem::create_directories(D.Path / "room.DID" / "inside"); }},
+        {"a FIFO (named pipe)", [](const ScratchDir& D) { ASSERT_EQ(mkfifo(D.File("room.DID").c_str(), 0600), 0); }},
+        {"a FIFO (named pipe)", [](const ScratchDir& D) {
+             ASSERT_EQ(mkfifo(D.File("pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink("pipe", D.Path / "room.DID");
+         }},
+    };
+    for (const auto& [Kind, Place] : Cases) {
+        ScratchDir Dir;
+        Place(Dir);
+        const std::string Target = std::filesystem::canonical(Dir.File("room.DID")).string();
+        const auto Type = std::filesystem::status(Target).type();
+        TestPlay P(Dir);
+        Play(P.Rules, "RR");
+        std::string Message;
+        EXPECT_FALSE(P.Finish(Message));
+        // Kept under the temp file's name with the .DID extension, so that no later run takes it for a leftover.
+        const std::string Kept = P.Recorder.ReplayTempName();
+        EXPECT_TRUE(Kept.ends_with(".DID")) << Kept;
+        EXPECT_NE(Message.find(Kept), std::string::npos);
+        EXPECT_NE(Message.find(Target + ": is " + Kind), std::string::npos) << Message;
+        EXPECT_EQ(ReadAll(Kept).size(), 14u);
+        EXPECT_EQ(std::filesystem::status(Target).type(), Type) << Kind;
+        EXPECT_EQ(Dir.Files().size(), 3u + std::filesystem::is_symlink(Dir.File("room.DID")));
+    }
 }
 
 TEST(ReplayFile, NoTempFileMeansAnUnrecordedPlay)

@@ -119,24 +119,57 @@ TEST_F(StageDraw, PreviewIsDimmedAtOffsetZeroAndOnlyBeforeTheLastStage)
     EXPECT_EQ(PixelOf(B, 40, 40), 0u);
 }
 
+// Each digit drops in 14 frames, 2 pixels a frame from 28 above its place, drawn
+// through its alpha over what the back buffer holds there; the back buffer keeps
+// nothing of it.
 TEST_F(StageDraw, PopupNumberDropsOnTheFormOnly)
 {
     TStage& S = MakeStage();
     TBitmapX& B = *Host->Back;
-    B.FillRect({0, 0, 640, 480}, 0x101010, nullptr);
+    const uint32_t Ground = 0x101010;
+    B.FillRect({0, 0, 640, 480}, Ground, nullptr);
     const uint64_t Start = Base.Now();
     EXPECT_EQ(S.PopupNumber(100, 200, 0), 1);
     EXPECT_LE(Base.Now() - Start, 14u) << "a leading zero drops with 0 ms frames";
     EXPECT_EQ(Host->Surface.Writes.size(), 14u);
     EXPECT_EQ(Host->Surface.Writes.back(), (TRect{90, 200, 110, 230}));
     Host->Surface.Writes.clear();
-    EXPECT_EQ(S.PopupNumber(320, 180, 1000), 4);
-    EXPECT_EQ(Host->Surface.Writes.size(), 56u);
-    EXPECT_EQ(Host->Surface.Writes.front(), (TRect{280, 180, 300, 210}));
-    EXPECT_GE(Base.Now() - Start, 4u * 14u * 6u);
+    Host->Surface.KeepPictures = true;
+    const uint64_t Later = Base.Now();
+    EXPECT_EQ(S.PopupNumber(320, 180, 1020), 4);
+    EXPECT_GE(Base.Now() - Later, 4u * 14u * 6u);
+    ASSERT_EQ(Host->Surface.Writes.size(), 56u);
+    ASSERT_EQ(Host->Surface.Pictures.size(), 56u);
+    TBitmapX& Glyphs = *S.Numeric3;
+    for (int32_t K = 0; K < 4; ++K) {
+        const int32_t Digit = "1020"[K] - '0';
+        for (int32_t F = 0; F < 14; ++F) {
+            SCOPED_TRACE("digit " + std::to_string(K) + ", frame " + std::to_string(F));
+            const size_t Put = size_t(K * 14 + F);
+            ASSERT_EQ(Host->Surface.Writes[Put], (TRect{280 + 20 * K, 180, 300 + 20 * K, 210}));
+            const std::vector<uint32_t>& Shown = Host->Surface.Pictures[Put];
+            const int32_t Dy = -28 + 2 * F;
+            int32_t Ink = 0, Mismatched = 0;
+            for (int32_t Y = 0; Y < 30; ++Y)
+                for (int32_t X = 0; X < 20; ++X) {
+                    const int32_t GlyphY = Y - Dy;
+                    const uint8_t Alpha = GlyphY < 30 ? Glyphs.GetAlpha(20 * Digit + X, GlyphY) : 0;
+                    if (Alpha != 0 && Alpha != 255)
+                        continue;
+                    const uint32_t Want = Alpha == 255 ? PixelOf(Glyphs, 20 * Digit + X, GlyphY)
+                                                       : Ground;
+                    Ink += Alpha == 255;
+                    Mismatched += Shown[size_t(Y * 20 + X)] != Want;
+                }
+            EXPECT_EQ(Mismatched, 0);
+            if (F == 13) {
+                EXPECT_GT(Ink, 40) << "the whole glyph but its top two rows shows in the last frame";
+            }
+        }
+    }
     for (int32_t y = 0; y < 480; y += 7)
         for (int32_t x = 0; x < 640; x += 7)
-            ASSERT_EQ(PixelOf(B, x, y), 0x101010u);
+            ASSERT_EQ(PixelOf(B, x, y), Ground);
 }
 
 }  // namespace

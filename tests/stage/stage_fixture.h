@@ -14,7 +14,8 @@
 #include "stage/stage.h"
 
 // The form's canvas as the stage sees it: the window's front buffer, with a log of
-// the rectangles written, one per put of a frame.
+// the rectangles written, one per put of a frame, and with KeepPictures what each
+// put showed there (TColor values, row by row).
 class CountingSurface : public TPixelSurface {
 public:
     explicit CountingSurface(TFrontBuffer& F) : Front(F) {}
@@ -24,10 +25,20 @@ public:
     void SurfaceChanged(const TRect& R) override
     {
         Writes.push_back(R);
+        if (KeepPictures) {
+            std::vector<uint32_t>& Picture = Pictures.emplace_back();
+            for (int32_t Y = R.Top; Y < R.Bottom; ++Y)
+                for (int32_t X = R.Left; X < R.Right; ++X) {
+                    const uint8_t* P = Front.SurfaceRow(Y) + 3 * X;
+                    Picture.push_back(uint32_t(P[2]) | uint32_t(P[1]) << 8 | uint32_t(P[0]) << 16);
+                }
+        }
         Front.SurfaceChanged(R);
     }
     TFrontBuffer& Front;
     std::vector<TRect> Writes;
+    bool KeepPictures = false;
+    std::vector<std::vector<uint32_t>> Pictures;
 };
 
 // The main form as the stage engine calls it, recording every call.

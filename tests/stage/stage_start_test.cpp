@@ -1,4 +1,6 @@
+#include <climits>
 #include <string>
+#include "platform/core/safe_file.h"
 #include "board_picture.h"
 #include "stage/core/hist_file.h"
 #include "stage/core/map_source.h"
@@ -54,6 +56,35 @@ TEST_F(StageStart, OnlyNormalPlayMovesTheContinuePoint)
         GameStage.reset();
         Host = std::make_unique<FakeHost>(*Base.Window);
     }
+}
+
+// A test play or replay of a map that cannot be read shows that one message (the
+// replay's temp file is not tried first: its folder is no better) and ends the game.
+TEST_F(StageStart, AMapThatCannotBeReadIsTheOnlyThingTold)
+{
+    std::string Deep = Dir.Path.string();
+    while (Deep.size() <= PATH_MAX)
+        Deep += "/" + std::string(200, 'd');
+    const struct {
+        std::string Map;
+        TPlayMode Mode;
+    } Cases[] = {{Deep + "/deep.NBP", pmTestPlay}, {Dir.File("gone.NBP"), pmTestPlay}, {Dir.File("gone.NBP"), pmReplay}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Map.substr(C.Map.size() - 20));
+        TStage& S = MakeStage();
+        Base.Backend.MessageBoxes.clear();
+        S.MapFileName = C.Map;
+        S.StartStage(StageFromFile, C.Mode, false);
+        EXPECT_EQ(Host->EndGameClicks, 1);
+        EXPECT_FALSE(S.ReplayOpen());
+        ASSERT_EQ(Base.Backend.MessageBoxes.size(), 1u);
+        const std::string& Text = Base.Backend.MessageBoxes[0].Text;
+        EXPECT_EQ(Text.rfind(ShownPath(C.Map.substr(C.Map.rfind('/') + 1)) + "は、読めませんでした。\r", 0), 0u) << Text;
+        EXPECT_EQ(Text.find("Version"), std::string::npos) << Text;
+        GameStage.reset();
+        Host = std::make_unique<FakeHost>(*Base.Window);
+    }
+    EXPECT_EQ(Dir.Files(), std::vector<std::string>{"HIST.DAT"});
 }
 
 // Behind the running stage lies the next stage's board, dimmed and not centred.

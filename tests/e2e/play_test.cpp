@@ -1,0 +1,89 @@
+// The real game under Xvfb through the paths that run its threads: the title with its
+// music, the demo that the title's timeout starts, and a test play of a map file.
+// scripts/test also runs it built with ThreadSanitizer.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "base/archive.h"
+#include "graphics/bitmap.h"
+#include "stage/core/replay_file.h"
+#include "tests/e2e/game_process.h"
+#include "tests/e2e/xvfb.h"
+#include "tests/stage/board_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous: a sanitizer build runs several times slower.
+constexpr int32_t ScreenSeconds = 90;
+
+struct GamePlay : ::testing::Test {
+    TXvfb Server;
+    TGameProcess Game;
+    TSAF Archive{MIRVO_SAF};
+    // The window's client area is centred on the 1024 x 768 screen.
+    static constexpr int32_t Left = 192, Top = 144;
+
+    void SetUp() override { ASSERT_TRUE(Server.Running()) << Server.Error; }
+
+    // Whether the screen shows the archive picture Name at (X, Y) of the client area, at
+    // the Probes of the picture, or else at a grid of points all over it.
+    std::function<bool(const TScreenshot&)> Shows(const std::string& Name, int32_t X, int32_t Y,
+                                                  std::vector<TPoint> Probes = {}) {
+        std::shared_ptr<TBitmapX> Picture = TBitmapX::CreateFromArchive(&Archive, Name);
+        EXPECT_FALSE(Picture->Empty()) << Name;
+        if (Probes.empty())
+            for (int32_t Py = 4; Py < Picture->PixHeight; Py += 9)
+                for (int32_t Px = 4; Px < Picture->PixWidth; Px += 13) Probes.push_back({Px, Py});
+        return [=](const TScreenshot& S) {
+            if (S.Width != 1024 || Picture->Empty()) return false;
+            for (TPoint P : Probes)
+                if (S.At(Left + X + P.X, Top + Y + P.Y) != PictureRgb(*Picture, P.X, P.Y)) return false;
+            return true;
+        };
+    }
+    bool WaitFor(const std::function<bool(const TScreenshot&)>& Seen) {
+        return WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", Seen, ScreenSeconds);
+    }
+};
+
+TEST_F(GamePlay, TheTitleLeftAloneStartsTheDemoAndAMapFileIsPlayed) {
+    ASSERT_TRUE(Game.Start());
+    // Points of the title picture away from the menu and the version text.
+    ASSERT_TRUE(WaitFor(Shows("MVTEST", 0, 0, {{300, 100}, {500, 300}, {250, 420}, {620, 20}})))
+        << "the title did not appear";
+    // With no score yet the menu's timeout starts the demo, which opens on the start picture.
+    ASSERT_TRUE(WaitFor(Shows("START", 230, 170))) << "the demo did not start";
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_TRUE(PressKey("alt+F4"));
+    EXPECT_EQ(Game.WaitExit(60), 0);
+
+    const std::string Map = Game.Folder + "/ROOM.NBP";
+    {
+        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map({"#######", "#@....#", "#.....#", "#######"}));
+        FILE* F = std::fopen(Map.c_str(), "wb");
+        ASSERT_NE(F, nullptr);
+        std::fwrite(Bytes.data(), 1, Bytes.size(), F);
+        std::fclose(F);
+    }
+    ASSERT_TRUE(Game.Start({Map}));
+    ASSERT_TRUE(WaitFor(Shows("START", 230, 170))) << "the test play did not start";
+    ASSERT_TRUE(WaitFor([&](const TScreenshot& S) { return !Shows("START", 230, 170)(S); }));
+    for (const char* Step : {"Right", "Right", "Down", "Left"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(PressKey(Step));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(PressKey("alt+F4"));
+    EXPECT_EQ(Game.WaitExit(60), 0);
+    // Left unfinished, the test play keeps no replay and no temp file.
+    for (const fs::directory_entry& E : fs::directory_iterator(Game.Folder))
+        EXPECT_FALSE(E.path().extension() == ".TMP" || E.path().extension() == ".DID") << E.path();
+}
+
+} // namespace
