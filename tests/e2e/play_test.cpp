@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "base/archive.h"
-#include "graphics/bitmap.h"
+#include "graphics/core/bitmap.h"
 #include "stage/core/replay_file.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/xvfb.h"
