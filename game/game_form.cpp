@@ -27,6 +27,7 @@ TGame* Game = nullptr;
 namespace {
 constexpr int32_t FormWidth = 640, FormHeight = 480;
 constexpr uint32_t AnimInterval = 110;
+constexpr int32_t QuitFadeMs = 150;
 }
 
 TGame::TGame() {
@@ -117,6 +118,10 @@ void TGame::FormCreate() {
 
 void TGame::FormDestroy() {
     Application().OnIdle = nullptr;
+    // The game is gone for the player before the sound's teardown waits: the window
+    // leaves the screen (a switched display goes back with it) and the music fades.
+    Form->Hide();
+    FadeOutMusic(QuitFadeMs);
     StopSound(254);
     RestoreDisplayMode();
     FreeSoundCtrl();
