@@ -70,6 +70,27 @@ TEST(GameInput, AModeChangedByTheSystemCentresTheWindowAgain) {
     EXPECT_EQ(F.Window().Pos, (TPoint{80, 60}));
 }
 
+// While switched, a new screen size that is not 640x480 means the game's mode is gone:
+// its full-screen state is left (the desktop's mode), and the window is centred.
+TEST(GameInput, TheGamesModeGoneFromOutsideEndsItsSwitch) {
+    struct {
+        TPoint Screen;
+        bool Left;
+        TPoint Pos;
+    } Cases[] = {{{1024, 768}, true, {192, 144}}, {{640, 480}, false, {0, 0}}};
+    for (const auto& C : Cases) {
+        GameFixture F;
+        EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
+        ASSERT_TRUE(FlagBoard->Get(flModeSwitched));
+        F.Backend.Screen = C.Screen;
+        F.Window().PostMessage(WM_DISPLAYCHANGE);
+        Application().ProcessMessages();
+        EXPECT_EQ(FlagBoard->Get(flModeSwitched), !C.Left) << C.Screen.X;
+        EXPECT_EQ(F.Session.Display.Calls.back() == "restore", C.Left) << C.Screen.X;
+        EXPECT_EQ(F.Window().Pos, C.Pos) << C.Screen.X;
+    }
+}
+
 // The window leaves the screen first; the sound's teardown waits (500 + 400 ms) come after.
 TEST(GameInput, AltF4WhileSwitchedEndsAtOnceAndTheTeardownRestoresTheDesktop) {
     auto F = std::make_unique<GameFixture>(std::vector<std::string>{}, TPoint{1024, 768}, true);
