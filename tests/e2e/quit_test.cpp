@@ -1,12 +1,14 @@
-// The real game's end under Xvfb: on Alt+F4, SIGTERM, the title's QUIT and the close of
-// a message box the window leaves the screen first, and the sound's teardown waits
-// (500 + 400 ms) come after it. The times to the unmapping are printed.
+// The real game's end under Xvfb: on Alt+F4 (the game's own, or a window manager's close
+// request), SIGTERM, the title's QUIT and the close of a message box the window leaves the
+// screen first, and the sound's teardown waits (500 + 400 ms) come after it. The times to
+// the unmapping are printed.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "graphics/bitmap.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x11_watch.h"
+#include "tests/e2e/xorg.h"
 #include "tests/e2e/xvfb.h"
 
 namespace {
@@ -38,18 +41,20 @@ bool Xdotool(const std::vector<std::string>& Args) {
 
 struct TQuit {
     const char* What;
-    bool BrokenSave;                 // the game stops at a box about its save file
+    bool BrokenSave;                        // the game stops at a box about its save file
+    bool Openbox;                           // under a window manager: Alt+F4 is its close request
     std::function<bool(TGameProcess&)> Do;  // what ends the game; false when it could not be done
 };
 
 TEST(QuitOnXvfb, TheWindowGoesBeforeTheTeardownWaits) {
     const TQuit Quits[] = {
-        {"Alt+F4", false, [](TGameProcess&) { return Xdotool({"keydown", "alt+F4"}); }},
-        {"SIGTERM", false, [](TGameProcess& G) { G.Signal(SIGTERM); return true; }},
+        {"Alt+F4", false, false, [](TGameProcess&) { return Xdotool({"keydown", "alt+F4"}); }},
+        {"Alt+F4 under openbox", false, true, [](TGameProcess&) { return Xdotool({"keydown", "alt+F4"}); }},
+        {"SIGTERM", false, false, [](TGameProcess& G) { G.Signal(SIGTERM); return true; }},
         // The press on QUIT: it blinks (3 x 100 ms + 40 ms), pauses 200 ms and writes the
         // save file first.
-        {"QUIT", false, [](TGameProcess&) { return Xdotool({"mousedown", "1"}); }},
-        {"a box's close", true, [](TGameProcess&) { return Xdotool({"key", "Return"}); }},
+        {"QUIT", false, false, [](TGameProcess&) { return Xdotool({"mousedown", "1"}); }},
+        {"a box's close", true, false, [](TGameProcess&) { return Xdotool({"key", "Return"}); }},
     };
     TSAF Archive(MIRVO_SAF);
     auto Title = TBitmapX::CreateFromArchive(&Archive, "MVTEST");
@@ -64,6 +69,15 @@ TEST(QuitOnXvfb, TheWindowGoesBeforeTheTeardownWaits) {
         TXvfb Server;
         ASSERT_TRUE(Server.Running()) << Server.Error;
         TGameProcess Game;
+        std::unique_ptr<TOpenbox> Wm;
+        if (Q.Openbox) {
+            Wm = std::make_unique<TOpenbox>(Game.Folder);
+            if (!Wm->Missing.empty()) {
+                std::printf("%s: skipped, %s\n", Q.What, Wm->Missing.c_str());
+                continue;
+            }
+            ASSERT_TRUE(Wm->Running()) << Wm->Error;
+        }
         if (Q.BrokenSave) std::ofstream(Game.Folder + "/HIST.DAT", std::ios::binary) << std::string(500, 'x');
         ASSERT_TRUE(Game.Start());
         TWindowWatch Window;

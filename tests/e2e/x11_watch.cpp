@@ -17,6 +17,25 @@ bool Named(Display* D, Window W, const std::string& Name) {
     return Same;
 }
 
+// A shown window of that name and size among the children of Parent, or inside them
+// (a window manager puts each window into a frame of its own); 0 when there is none.
+Window FindIn(Display* D, Window Parent, const std::string& Name, int32_t Width, int32_t Height, int Depth) {
+    Window Root = 0, Up = 0, *Children = nullptr;
+    unsigned Count = 0;
+    if (!XQueryTree(D, Parent, &Root, &Up, &Children, &Count)) return 0;
+    Window Found = 0;
+    for (unsigned I = 0; I < Count && !Found; ++I) {
+        XWindowAttributes A;
+        if (XGetWindowAttributes(D, Children[I], &A) && A.map_state == IsViewable && A.width == Width &&
+            A.height == Height && Named(D, Children[I], Name))
+            Found = Children[I];
+        else if (Depth > 0)
+            Found = FindIn(D, Children[I], Name, Width, Height, Depth - 1);
+    }
+    if (Children) XFree(Children);
+    return Found;
+}
+
 } // namespace
 
 TWindowWatch::TWindowWatch() : Connection(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreErrors); }
@@ -29,17 +48,7 @@ bool TWindowWatch::Find(const std::string& Name, int32_t Width, int32_t Height, 
     if (!Connection) return false;
     const auto Until = TClock::now() + std::chrono::seconds(Seconds);
     while (TClock::now() < Until) {
-        Window Root = 0, Parent = 0, *Children = nullptr;
-        unsigned Count = 0;
-        if (XQueryTree(Connection, DefaultRootWindow(Connection), &Root, &Parent, &Children, &Count)) {
-            for (unsigned I = 0; I < Count && !Watched; ++I) {
-                XWindowAttributes A;
-                if (XGetWindowAttributes(Connection, Children[I], &A) && A.map_state == IsViewable &&
-                    A.width == Width && A.height == Height && Named(Connection, Children[I], Name))
-                    Watched = Children[I];
-            }
-            if (Children) XFree(Children);
-        }
+        Watched = FindIn(Connection, DefaultRootWindow(Connection), Name, Width, Height, 1);
         if (Watched) {
             XSelectInput(Connection, Watched, StructureNotifyMask);
             XSync(Connection, False);
