@@ -56,7 +56,8 @@ TSAF::TSAF(const std::string& FileName)
 
     // A directory cut short reads as zero bytes: empty names, offset 0, size 0.
     std::vector<uint8_t> Directory(static_cast<size_t>(Count) * SafEntrySize, 0);
-    ReadFileAt(FileName, Directory.data(), static_cast<int64_t>(Directory.size()), SafHeaderSize);
+    FDirectoryWhole = ReadFileAt(FileName, Directory.data(), static_cast<int64_t>(Directory.size()), SafHeaderSize) ==
+                      static_cast<int64_t>(Directory.size());
 
     FNames.reserve(Count);
     FKinds.reserve(Count);
@@ -165,4 +166,15 @@ bool TSAF::ReadAt(void* Buffer, uint32_t Length, uint32_t Offset) const
 bool TSAF::ReadEntryByIndex(int32_t Index, void* Buffer, uint32_t Length) const
 {
     return InRange(Index) && ReadAt(Buffer, Length, FOffsets[Index]);
+}
+
+bool TSAF::HoldsAllEntries() const
+{
+    if (!FValid || !FDirectoryWhole)
+        return false;
+    const int64_t FileSize = FileSizeOf(FFileName);
+    for (int32_t I = 0; I < Count(); ++I)
+        if (FSizes[I] > 0 && int64_t(FOffsets[I]) + int64_t(FSizes[I]) > FileSize)
+            return false;
+    return true;
 }

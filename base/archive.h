@@ -51,11 +51,15 @@ public:
     std::optional<TEntryStream> LoadEntryByIndex(int32_t Index, uint32_t& Size) const;
     bool ReadAt(void* Buffer, uint32_t Length, uint32_t Offset) const;
     bool ReadEntryByIndex(int32_t Index, void* Buffer, uint32_t Length) const;
+    // The file as it is now holds the whole directory and every byte of every entry it
+    // names. False when not valid.
+    bool HoldsAllEntries() const;
 
 private:
     bool InRange(int32_t Index) const { return FValid && Index >= 0 && Index < Count(); }
 
     bool FValid = false;
+    bool FDirectoryWhole = false;
     TSafHeader FHeader{};
     std::string FFileName;
     std::vector<std::string> FNames;

@@ -245,9 +245,11 @@ bool TMenuRun::TimerPass(int32_t& S) {
 
 // A pass sleeps 1 ms. Only input and time change what the next pass does, so it
 // then sleeps on until input or a timer comes, or the menu's own next time: not at
-// all while an arrow key held in keyboard mode moves the highlight.
+// all while an arrow key held in keyboard mode moves the highlight, nor after a left
+// button event of this pass, which may end the loop.
 int64_t TMenuRun::IdleLimit() const {
     const TFlag& F = *FlagBoard;
+    if (MouseShift & ssLeft) return 0;
     if (KeyMode && (F.Get(flKeyUp) || F.Get(flKeyDown) || F.Get(flKeyLeft) || F.Get(flKeyRight))) return 0;
     if (!Timed) return -1;
     int32_t Next = Deadline;

@@ -27,6 +27,7 @@ TGame* Game = nullptr;
 namespace {
 constexpr int32_t FormWidth = 640, FormHeight = 480;
 constexpr uint32_t AnimInterval = 110;
+constexpr int32_t QuitFadeMs = 150;
 }
 
 TGame::TGame() {
@@ -117,6 +118,10 @@ void TGame::FormCreate() {
 
 void TGame::FormDestroy() {
     Application().OnIdle = nullptr;
+    // The game is gone for the player before the sound's teardown waits: the window
+    // leaves the screen (a switched display goes back with it) and the music fades.
+    Form->Hide();
+    FadeOutMusic(QuitFadeMs);
     StopSound(254);
     RestoreDisplayMode();
     FreeSoundCtrl();
@@ -183,6 +188,15 @@ bool TGame::WMSysKeyDown(uint16_t Key, TShiftState Shift) {
     return true;
 }
 
+// A new screen size. When it is not the game's 640x480 while the game has switched,
+// another program has set a mode of its own: the game's full-screen state goes too
+// (a window manager would keep the window in the corner), then the window is centred.
+void TGame::WMDisplayChange() {
+    const TPoint Screen = Platform().ScreenSize();
+    if (FlagBoard->Get(flModeSwitched) && (Screen.X != FormWidth || Screen.Y != FormHeight)) RestoreDisplayMode();
+    FormResize();
+}
+
 void TGame::SendMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) { DispatchMessage(Msg, WParam, LParam); }
 
 void TGame::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) { Form->PostMessage(Msg, WParam, LParam); }
@@ -190,7 +204,7 @@ void TGame::PostMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) { Form->
 // The menus' own messages are left to the default handling: nothing.
 void TGame::DispatchMessage(uint32_t Msg, intptr_t WParam, intptr_t LParam) {
     if (Msg == WM_DISPLAYCHANGE)
-        FormResize();
+        WMDisplayChange();
     else if (Msg == WM_TITLEMENU)
         WMTitleMenu();
     else if (Msg == WM_STARTSTAGE)

@@ -58,6 +58,7 @@ public:
     void FormActivate() { Active = true; }
     void FormDeactivate() { Active = false; }
     bool WMSysKeyDown(uint16_t Key, TShiftState Shift);
+    void WMDisplayChange();
     void ChangeResoMenuClick();
     // Between the game's display mode and the desktop's, the form refitted.
     void SwitchDisplayMode();

@@ -38,7 +38,8 @@ int ProgramBlock() {
     }
     RemoveLeftoverTempFiles(ExeDir);
     if (GameCommandLine.Play != cpNone) RemoveLeftoverTempFiles(FolderOf(GameCommandLine.Params[0]));
-    if (!GameArchive->Valid()) {
+    // An archive cut short is refused before anything reads from it or writes HIST.DAT.
+    if (!GameArchive->Valid() || !GameArchive->HoldsAllEntries()) {
         ShowMessage("ゲームのデータファイルを開けません。\n" + ArchivePath() +
                     "\nがないか、壊れています。");
         return 1;

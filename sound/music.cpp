@@ -59,6 +59,12 @@ void StopEffects()
         SoundCtrl->FadeOut(C, 0);
 }
 
+void FadeOutMusic(int32_t Ms)
+{
+    if (SoundCtrl != nullptr)
+        SoundCtrl->FadeOut(0, Ms);
+}
+
 bool StopSound(uint8_t Channel)
 {
     if (Channel == 0)

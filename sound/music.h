@@ -26,3 +26,5 @@ bool StopMusic();
 bool StopSound(uint8_t Channel);
 // Fades out effect channels 1..6 at once.
 void StopEffects();
+// Fades the music stream out over Ms and stops it: the end of the program.
+void FadeOutMusic(int32_t Ms);

@@ -55,6 +55,8 @@ public:
     virtual TPoint Position() const = 0;
     virtual void MoveTo(int32_t Left, int32_t Top) = 0;
     virtual void SetCaption(const std::string& Caption) = 0;
+    // Takes the window off the screen for good: what is left of the program's end runs unseen.
+    virtual void Hide() = 0;
     // Lets the user move the window with the mouse while the left button stays down.
     virtual void BeginMoveDrag() = 0;
     // Shows the rectangles of the front buffer written since the last call.

@@ -45,6 +45,10 @@ public:
     TPoint CursorPos{0, 0};
     uint64_t SleepCalls = 0;
 
+    // Ticks at which windows were hidden and destroyed, oldest first.
+    std::vector<uint64_t> HiddenTicks, GoneTicks;
+
+    void WindowHidden(THeadlessWindow* W);
     void WindowGone(THeadlessWindow* W);
 
 private:

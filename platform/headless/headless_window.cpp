@@ -6,6 +6,8 @@ THeadlessWindow::THeadlessWindow(THeadlessPlatform* O, const std::string& C, int
 
 THeadlessWindow::~THeadlessWindow() { Owner->WindowGone(this); }
 
+void THeadlessWindow::Hide() { Owner->WindowHidden(this); }
+
 void THeadlessWindow::Present() {
     if (!Canvas().Dirty()) return;
     Presentations.push_back(Canvas().TakeDirty());

@@ -17,6 +17,7 @@ public:
     void MoveTo(int32_t Left, int32_t Top) override { Pos = {Left, Top}; }
     void SetCaption(const std::string& Value) override { Caption = Value; }
     void BeginMoveDrag() override { ++MoveDrags; }
+    void Hide() override;
     void Present() override;
 
     std::string Caption;

@@ -43,6 +43,9 @@ void TSdlWindow::MoveTo(int32_t Left, int32_t Top) {
 
 void TSdlWindow::SetCaption(const std::string& Caption) { SDL_SetWindowTitle(Window, Caption.c_str()); }
 
+// A full-screen window gives the desktop its mode back as it goes.
+void TSdlWindow::Hide() { SDL_HideWindow(Window); }
+
 void TSdlWindow::BeginMoveDrag() { Owner->BeginMoveDrag(this); }
 
 void TSdlWindow::ApplyCursor(int32_t Number) { Owner->ShowCursorNumber(Number); }

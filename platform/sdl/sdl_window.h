@@ -14,6 +14,7 @@ public:
     TPoint Position() const override;
     void MoveTo(int32_t Left, int32_t Top) override;
     void SetCaption(const std::string& Caption) override;
+    void Hide() override;
     void BeginMoveDrag() override;
     void Present() override;
 

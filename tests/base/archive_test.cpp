@@ -205,6 +205,44 @@ TEST_F(ArchiveTest, EntriesCutShortKeepTheirSizeAndHugeOnesGiveNoStream)
     EXPECT_EQ(*Whole, Bytes("whole"));
 }
 
+// The start of the game refuses an archive that does not hold what its directory names.
+TEST_F(ArchiveTest, HoldsAllEntriesOnlyWhenTheFileReachesTheEndOfEveryEntry)
+{
+    const std::vector<uint8_t> Whole =
+        BuildSafImage({{"ONE", "PNG", Bytes("first")}, {"EMPTY", "RAW", {}}, {"TWO", "PNG", Bytes("second")}});
+    auto Cut = [&](size_t Length) { return std::vector<uint8_t>(Whole.begin(), Whole.begin() + Length); };
+    auto WithEntry = [&](int I, uint32_t Offset, uint32_t Size) {
+        std::vector<uint8_t> Image = Whole;
+        PutU32(Image, EntryAt(I) + 24, Offset);
+        PutU32(Image, EntryAt(I) + 28, Size);
+        return Image;
+    };
+    std::vector<uint8_t> Longer = Whole;
+    Longer.push_back(0);
+    const struct {
+        const char* What;
+        std::vector<uint8_t> Image;
+        bool Holds;
+    } Cases[] = {
+        {"whole to its last byte", Whole, true},
+        {"bytes after the last entry", Longer, true},
+        {"an empty entry placed past the end", WithEntry(1, 0x7FFFFFF0, 0), true},
+        {"cut inside the header", Cut(40), false},
+        {"cut inside the directory", Cut(EntryAt(1) + 10), false},
+        {"cut just after the directory", Cut(EntryAt(3)), false},
+        {"cut inside the first entry", Cut(EntryAt(3) + 2), false},
+        {"one byte short", Cut(Whole.size() - 1), false},
+        {"an entry past the end", WithEntry(0, 0x7FFFFFF0, 1), false},
+        {"an entry whose end passes 4 GiB", WithEntry(2, 0xFFFFFFF0, 0x20), false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        TSAF Saf(Dir.Write("holds.saf", C.Image));
+        EXPECT_EQ(Saf.HoldsAllEntries(), C.Holds);
+    }
+    EXPECT_FALSE(TSAF(Dir.File("none.saf")).HoldsAllEntries());
+}
+
 TEST_F(ArchiveTest, ReadsAtOffsetsAreAbsoluteFilePositions)
 {
     std::string File = Pack({{"A", "RAW", Bytes("abc")}, {"DEMOSTEP", "RAW", Bytes("\x01\x02\x03\x04")}});

@@ -168,6 +168,22 @@ TEST_F(ScreenModeOnXorg, WithAWindowManager) {
     QuitWhileSwitched();
 }
 
+// Under a window manager, the desktop's mode put back from outside while switched: the
+// game leaves its full-screen state and centres the window; Alt+Enter switches anew.
+TEST_F(ScreenModeOnXorg, WithAWindowManagerTheDesktopPutBackFromOutsideCentresTheWindow) {
+    Wm = std::make_unique<TOpenbox>(Game.Folder);
+    if (!Wm->Missing.empty()) GTEST_SKIP() << Wm->Missing;
+    ASSERT_TRUE(Wm->Running()) << Wm->Error;
+    StartGame();
+    const TScreenshot Desktop = ReachTitle();
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectSwitched(Desktop);
+    ASSERT_EQ(RunProgram({"xrandr", "-s", "1024x768"}), 0);
+    ExpectDesktop(Desktop);
+
+    QuitWhileSwitched();
+}
+
 // A mode that someone else sets: the window is centred on the new screen all the same.
 TEST_F(ScreenModeOnXorg, AModeSetByAnotherProgramCentresTheWindow) {
     StartGame();

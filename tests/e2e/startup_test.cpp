@@ -191,16 +191,27 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
         const char* Name;
         std::function<void(const std::string& Folder)> Prepare;
         std::vector<std::string> Args;
-        std::string Kept;    // a file of the user that must stay as it was
+        std::string Kept;    // a file of the user that must stay as it was, or stay absent
         std::string Named;   // a text the message must hold
         bool ClickOk;
     };
     const std::string Folder0 = Folder;
+    auto CutArchive = [](uintmax_t Length, bool WithSave = false) {
+        return [Length, WithSave](const std::string& F) {
+            fs::resize_file(F + "/MIRVO.SAF", Length);
+            if (WithSave) std::ofstream(F + "/HIST.DAT", std::ios::binary) << std::string(600, '\7');
+        };
+    };
     const TCase Cases[] = {
         {"missing archive", [](const std::string& F) { fs::remove(F + "/MIRVO.SAF"); }, {}, "", Folder0 + "/MIRVO.SAF",
          false},
-        {"archive cut short", [](const std::string& F) { fs::resize_file(F + "/MIRVO.SAF", 100); }, {}, "MIRVO.SAF",
-         "データファイル(MIRVO.SAF)が壊れています。", true},
+        // Cut inside the header, inside the directory, just after it (a save file beside
+        // it), and inside the entries: refused before the save file is read or written.
+        {"archive cut in its header", CutArchive(40), {}, "HIST.DAT", Folder0 + "/MIRVO.SAF", true},
+        {"archive cut in its directory", CutArchive(3000), {}, "HIST.DAT", Folder0 + "/MIRVO.SAF", false},
+        {"archive cut after its directory", CutArchive(4064, true), {}, "HIST.DAT", Folder0 + "/MIRVO.SAF", true},
+        {"archive cut in half", CutArchive(fs::file_size(MIRVO_SAF) / 2, true), {}, "HIST.DAT",
+         Folder0 + "/MIRVO.SAF", false},
         {"broken save file",
          [](const std::string& F) { std::ofstream(F + "/HIST.DAT", std::ios::binary) << std::string(500, 'x'); },
          {}, "HIST.DAT", "HIST.DAT", true},
@@ -215,7 +226,8 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
         Clean();
         Prepare();
         C.Prepare(Folder);
-        const std::string Kept = C.Kept.empty() ? "" : FileText(Folder + "/" + C.Kept);
+        const bool KeptExisted = !C.Kept.empty() && fs::exists(Folder + "/" + C.Kept);
+        const std::string Kept = KeptExisted ? FileText(Folder + "/" + C.Kept) : "";
         Start(C.Args);
 
         TScreenshot Shot;
@@ -261,6 +273,7 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
         }
         EXPECT_EQ(Exit(20), 1);
         if (!C.Kept.empty()) {
+            EXPECT_EQ(fs::exists(Folder + "/" + C.Kept), KeptExisted) << C.Kept;
             EXPECT_EQ(FileText(Folder + "/" + C.Kept), Kept);
         }
     }

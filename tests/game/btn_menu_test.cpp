@@ -101,6 +101,22 @@ TEST(Menu, LeftPressOverAnItemChoosesItAndTheTargetComesBackWhole) {
         for (int32_t X = 0; X < 640; X += 3) ASSERT_EQ(PixelAt(*F.Target, X, Y), PixelAt(*Before, X, Y));
 }
 
+// The press itself chooses: the menu does not sleep on until the next input (the release).
+TEST(Menu, ALeftPressChoosesBeforeTheButtonIsReleased) {
+    for (const bool Timed : {false, true}) {
+        SCOPED_TRACE(Timed ? "timed" : "untimed");
+        MenuFixture F;
+        TBtnMenu M = ColumnMenu();
+        M.Timeout = Timed ? 60000 : 0;
+        M.TickInterval = 0;  // as the title menu: a tick message every pass
+        F.Backend.ScriptMouseMove(100, OX + 50, OY + 65);
+        F.Backend.ScriptMouseDown(200, TMouseButton::mbLeft, OX + 50, OY + 65);
+        F.Backend.ScriptMouseUp(5000, TMouseButton::mbLeft, OX + 50, OY + 65);
+        EXPECT_EQ(ExecBtnMenu(*F.Target, OX, OY, M, F.Control, 0, true), 12);
+        EXPECT_LT(F.Now(), 5000u);
+    }
+}
+
 TEST(Menu, HoverDrawsTheFrameAndLeavingRemovesIt) {
     MenuFixture F;
     F.Backend.ScriptMouseMove(100, OX + 10, OY + 35);

@@ -29,20 +29,26 @@
 struct TStopRun {};
 
 // The game's main form on the headless backend, in a folder of its own with the
-// built archive (HIST.DAT is written there), the window active from the start.
+// built archive (HIST.DAT is written there), the window active from the start. With
+// WithDecoder the decoder module lies beside it, so the sound controller is made (the
+// music files are not there: it streams silence).
 struct GameFixture {
     THeadlessSession Session;
     THeadlessPlatform& Backend = Session.Backend;
     std::string Dir;
     std::unique_ptr<TGame> Form;
 
-    explicit GameFixture(const std::vector<std::string>& Args = {}, TPoint Screen = {1024, 768}) {
+    explicit GameFixture(const std::vector<std::string>& Args = {}, TPoint Screen = {1024, 768},
+                         bool WithDecoder = false) {
         static int Count = 0;
         Dir = (std::filesystem::temp_directory_path() /
                ("mirvo-game-" + std::to_string(getpid()) + "-" + std::to_string(++Count)))
                   .string();
         std::filesystem::create_directories(Dir);
         std::filesystem::copy_file(MIRVO_SAF_PATH, Dir + "/MIRVO.SAF");
+        if (WithDecoder)
+            std::filesystem::copy_file(DECODER_MODULE,
+                                       Dir + "/" + std::filesystem::path(DECODER_MODULE).filename().string());
         Backend.Screen = Screen;
         RegisterGameResources();
         BaseStartUp();

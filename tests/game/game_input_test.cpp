@@ -6,6 +6,7 @@
 
 #include "base/display_mode.h"
 #include "platform/core/keys.h"
+#include "sound/music.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -69,14 +70,42 @@ TEST(GameInput, AModeChangedByTheSystemCentresTheWindowAgain) {
     EXPECT_EQ(F.Window().Pos, (TPoint{80, 60}));
 }
 
+// While switched, a new screen size that is not 640x480 means the game's mode is gone:
+// its full-screen state is left (the desktop's mode), and the window is centred.
+TEST(GameInput, TheGamesModeGoneFromOutsideEndsItsSwitch) {
+    struct {
+        TPoint Screen;
+        bool Left;
+        TPoint Pos;
+    } Cases[] = {{{1024, 768}, true, {192, 144}}, {{640, 480}, false, {0, 0}}};
+    for (const auto& C : Cases) {
+        GameFixture F;
+        EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
+        ASSERT_TRUE(FlagBoard->Get(flModeSwitched));
+        F.Backend.Screen = C.Screen;
+        F.Window().PostMessage(WM_DISPLAYCHANGE);
+        Application().ProcessMessages();
+        EXPECT_EQ(FlagBoard->Get(flModeSwitched), !C.Left) << C.Screen.X;
+        EXPECT_EQ(F.Session.Display.Calls.back() == "restore", C.Left) << C.Screen.X;
+        EXPECT_EQ(F.Window().Pos, C.Pos) << C.Screen.X;
+    }
+}
+
+// The window leaves the screen first; the sound's teardown waits (500 + 400 ms) come after.
 TEST(GameInput, AltF4WhileSwitchedEndsAtOnceAndTheTeardownRestoresTheDesktop) {
-    auto F = std::make_unique<GameFixture>();
+    auto F = std::make_unique<GameFixture>(std::vector<std::string>{}, TPoint{1024, 768}, true);
+    ASSERT_NE(SoundCtrl, nullptr);
     EXPECT_TRUE(F->Form->WMSysKeyDown(VK_RETURN, ssAlt));
     EXPECT_THROW(F->Form->WMSysKeyDown(VK_F4, ssAlt), EProgramEnd);
+    const uint64_t Quit = F->Now();
     F->Form.reset();
     EXPECT_FALSE(FlagBoard->Get(flModeSwitched));
     EXPECT_EQ(F->Backend.Screen, (TPoint{1024, 768}));
     EXPECT_EQ(F->Session.Display.Calls.back(), "restore");
+    ASSERT_EQ(F->Backend.HiddenTicks.size(), 1u);
+    ASSERT_EQ(F->Backend.GoneTicks.size(), 1u);
+    EXPECT_EQ(F->Backend.HiddenTicks[0], Quit);
+    EXPECT_GE(F->Backend.GoneTicks[0] - F->Backend.HiddenTicks[0], 900u);
 }
 
 TEST(GameInput, RightClickDuringPlayOpensTheMenuWhichTheSameClickDoesNotCancel) {

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "base/music_names.h"
 #include "base/startup.h"
 #include "sound/decoder_fixture.h"
-#include "tools/music/ogg_writer.h"
+#include "tools/music/track.h"
 #include "platform/core/audio_wave.h"
 #include "tools/content/sounds.h"
+#include "tools/mastering/loudness.h"
 #include "tools/music/tune.h"
 
 namespace {
@@ -84,20 +86,56 @@ TEST_F(MusicContentTest, OneEffectOverTheMusicDoesNotClip)
         ASSERT_TRUE(ParseWaveImage(S.Wave.data(), S.Wave.size(), W, Error)) << Error;
         Effect = std::max(Effect, Peak(reinterpret_cast<const int16_t*>(W.Samples), W.SampleBytes / 2));
     }
+    std::printf("worst case: music %d + effect %d = %d of 32767\n", Music, Effect, Music + Effect);
     EXPECT_LE(Music + Effect, 32767) << Music << " + " << Effect;
     EXPECT_GT(Music, 8192);
     EXPECT_GT(Effect, 8192);
 }
 
+std::vector<float> Floats(const int16_t* S, size_t Count)
+{
+    std::vector<float> F(Count);
+    for (size_t I = 0; I < Count; ++I)
+        F[I] = float(S[I]) / 32768.0f;
+    return F;
+}
+
+// The music plays at an ordinary loudness, and the sound effects stand above it: all but
+// the step of a slide, which comes with every move and is meant to sit under the music.
+TEST_F(MusicContentTest, TheMusicIsAtItsLoudnessAndTheEffectsStandAboveIt)
+{
+    double Loudest = -200;
+    for (int32_t Track = mtTitle; Track <= mtEnding; ++Track) {
+        SCOPED_TRACE(MusicFileName(Track));
+        auto File = ReadAll(MusicFileName(Track));
+        ASSERT_GT(File.size(), 200u);
+        const auto Pcm = ReferencePcm({File.begin() + 200, File.end()});
+        const std::vector<float> Samples = Floats(Pcm.data(), Pcm.size());
+        const double Loudness = IntegratedLoudness(Samples, TuneRate);
+        std::printf("%s: %.1f LUFS, peak %.1f dBFS\n", MusicFileName(Track).c_str(), Loudness,
+                    20 * std::log10(SamplePeak(Samples)));
+        EXPECT_NEAR(Loudness, MusicLoudness, 0.3);
+        Loudest = std::max(Loudest, Loudness);
+    }
+    for (const TSound& S : PlaySounds()) {
+        TWaveImage W;
+        std::string Error;
+        ASSERT_TRUE(ParseWaveImage(S.Wave.data(), S.Wave.size(), W, Error)) << Error;
+        const double Loudness =
+            MaxMomentaryLoudness(Floats(reinterpret_cast<const int16_t*>(W.Samples), W.SampleBytes / 2),
+                                 int32_t(W.Format.SamplesPerSec));
+        std::printf("%s: loudest 400 ms %.1f LUFS\n", S.Name.c_str(), Loudness);
+        if (S.Name != "Move") {
+            EXPECT_GT(Loudness, Loudest) << S.Name;
+        }
+    }
+}
+
 TEST_F(MusicContentTest, TheBuiltFilesAreWhatTheToolMakesEveryTime)
 {
     const TTune Tune = GameTunes()[3];
-    auto Make = [&] {
-        return WithLoopPoint(EncodeMonoOgg(RenderTune(Tune), 0.0f), float(Tune.IntroBars * BarSeconds(Tune)),
-                             float(Tune.Chords.size() * BarSeconds(Tune)));
-    };
-    auto First = Make();
-    EXPECT_EQ(First, Make());
+    auto First = MakeTrackFile(Tune).File;
+    EXPECT_EQ(First, MakeTrackFile(Tune).File);
     EXPECT_EQ(First, ReadAll(MusicFileName(Tune.Track)));
 }
 

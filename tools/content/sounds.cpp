@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/mastering/limiter.h"
+
 namespace {
 
 constexpr int Rate = 22050;
-// Peak of every effect: with the music's peak (tools/music) it stays under full scale, so
-// an effect over the music does not clip.
-constexpr double EffectPeak = 0.45;
+// The effects among themselves: each as loud as it is with its peak at EffectBase...
+constexpr double EffectBase = 0.45;
+// ...raised by this many dB as a whole, so that they stand above the music's loudness
+// (tools/music)...
+constexpr double EffectLift = 4.0;
+// ...with their peaks limited to this (a 20 ms release): with the music's peak it stays
+// under full scale, so an effect over the music does not clip.
+constexpr double EffectPeak = 0.47;
 
 class TSynth {
 public:
@@ -54,7 +61,8 @@ public:
         double Peak = 1e-9;
         for (double V : S)
             Peak = std::max(Peak, std::fabs(V));
-        double Scale = EffectPeak * 32767 / Peak;
+        const std::vector<float> Limited = Limit(std::vector<float>(S.begin(), S.end()), Rate,
+                                                 EffectBase / Peak * std::pow(10.0, EffectLift / 20), EffectPeak, 20);
         uint32_t Data = uint32_t(S.size() * 2);
         std::vector<uint8_t> W(44 + Data);
         size_t At = 0;
@@ -83,8 +91,8 @@ public:
         U16(16);
         Tag("data");
         U32(Data);
-        for (double V : S)
-            U16(uint16_t(int16_t(std::lround(std::clamp(V * Scale, -32767.0, 32767.0)))));
+        for (float V : Limited)
+            U16(uint16_t(int16_t(std::lround(std::clamp(V * 32767.0, -32767.0, 32767.0)))));
         return W;
     }
 

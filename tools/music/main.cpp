@@ -5,7 +5,7 @@
 
 #include "base/music_names.h"
 #include "base/startup.h"
-#include "tools/music/ogg_writer.h"
+#include "tools/music/track.h"
 #include "tools/music/tune.h"
 
 namespace {
@@ -34,15 +34,15 @@ int main(int Argc, char** Argv)
     ExeDir = std::string(Argv[1]) + "/";
     std::filesystem::create_directories(Argv[1]);
     for (const TTune& Tune : GameTunes()) {
-        const float JumpTo = float(Tune.IntroBars * BarSeconds(Tune));
-        const float At = float(Tune.Chords.size() * BarSeconds(Tune));
-        const auto File = WithLoopPoint(EncodeMonoOgg(RenderTune(Tune), 0.0f), JumpTo, At);
+        const TTrackFile Track = MakeTrackFile(Tune);
         const std::string Path = MusicFileName(Tune.Track);
-        if (!WriteWhole(Path, File)) {
+        if (!WriteWhole(Path, Track.File)) {
             std::fprintf(stderr, "%s: cannot be written\n", Path.c_str());
             return 1;
         }
-        std::printf("%s: %zu bytes, loop %.2f-%.2f s\n", Path.c_str(), File.size(), JumpTo, At);
+        std::printf("%s: %zu bytes, loop %.2f-%.2f s, %.1f LUFS, peak %.1f dBFS, peaks limited by up to %.1f dB\n",
+                    Path.c_str(), Track.File.size(), Track.JumpTo, Track.At, Track.Loudness, Track.PeakDb,
+                    Track.LimitedDb);
     }
     return 0;
 }

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int32_t StepsPerBar = 16;
-// The mix is scaled to this peak, leaving room for one sound effect (tools/content) on top.
-constexpr float MusicPeak = 0.47f;
 const int32_t MajorScale[7] = {0, 2, 4, 5, 7, 9, 11};
 const int32_t MinorScale[7] = {0, 2, 3, 5, 7, 8, 10};
 
@@ -150,7 +148,7 @@ std::vector<float> RenderTune(const TTune& T)
             Sample += float(0.16 * N * std::exp(-(Time - SnareAt) * 25));
         if (HatAt >= 0 && Time - HatAt < 0.04)
             Sample += float(0.06 * N * std::exp(-(Time - HatAt) * 90));
-        Out[F] = std::clamp(Sample, -1.0f, 1.0f) * MusicPeak;
+        Out[F] = Sample;
     }
     return Out;
 }

@@ -25,6 +25,6 @@ std::vector<TTune> GameTunes();
 // Seconds of one bar and of the tune's intro and loop.
 double BarSeconds(const TTune& Tune);
 
-// Mono samples peaking under half of full scale: the intro, the loop, then the first bar of the loop again so
-// that a jump back from the loop's end has sound on both sides.
+// The mix as synthesised, mono and unscaled: the intro, the loop, then the first bar of the loop again so that
+// a jump back from the loop's end has sound on both sides.
 std::vector<float> RenderTune(const TTune& Tune);
