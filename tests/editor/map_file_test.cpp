@@ -318,7 +318,8 @@ TEST_F(MapFileTest, AFailedSaveNamesTheChosenMapAndTheFormKeepsItsName)
         std::filesystem::permissions(Dir.File("locked"), std::filesystem::perms::owner_all);
 }
 
-// A map name that is a link to a FIFO: the save is refused with the FIFO named, which stays.
+// A map name that is a link to a FIFO: the save is refused, naming the map and why, and the
+// FIFO stays.
 TEST_F(MapFileTest, ASaveThroughALinkToAFifoIsRefusedAndTheFifoStays)
 {
     ASSERT_EQ(mkfifo(Dir.File("pipe").c_str(), 0600), 0);
@@ -330,8 +331,9 @@ TEST_F(MapFileTest, ASaveThroughALinkToAFifoIsRefusedAndTheFifoStays)
         M->LetSaveClick();
         ADD_FAILURE() << "saved onto a FIFO";
     } catch (const EEditorError& E) {
-        EXPECT_NE(std::string(E.what()).find(Dir.File("pipe") + ": is a FIFO (named pipe)"), std::string::npos)
-            << E.what();
+        EXPECT_EQ(std::string(E.what()),
+                  "マップを保存できません。\n" + Dir.File("a.NBP") +
+                      ": is a FIFO (named pipe); a save replaces only a plain file");
     }
     EXPECT_TRUE(M->Modified);
     EXPECT_TRUE(std::filesystem::is_fifo(Dir.File("pipe")));
