@@ -6,7 +6,10 @@
 // the start or the end of the run): the worst single frame, with the set-up before the
 // first and the put after the last. Processor time leaves out the time other programs
 // take the core. It is the median over the runs of each run's worst frame, so that an
-// interrupt landing in one frame of one run does not stand for the effect.
+// interrupt landing in one frame of one run does not stand for the effect. copy_us is a
+// plain copy of the frame timed the same way in the same run, and x_copy is worst_us over
+// it. The cold/ cases run other full-screen work in every wait (bench/cold.h), left out of
+// the times, so that each frame finds its pictures in the shared cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "base/startup.h"
+#include "bench/cold.h"
 #include "graphics/core/canvas.h"
 #include "graphics/canvas_effects/canvas_transition.h"
 #include "graphics/kernels/column_kernels.h"
@@ -34,17 +38,27 @@ namespace {
 // The headless backend, timing the stretches of processor time between the clock's waits.
 class TFrameTimer : public THeadlessPlatform {
 public:
+    explicit TFrameTimer(TColdWork* Cold) : Cold(Cold) {}
     void Sleep(uint32_t Ms) override {
-        Mark();
+        Wait();
         THeadlessPlatform::Sleep(Ms);
     }
     bool WaitEvents(int64_t TimeoutMs) override {
-        Mark();
+        Wait();
         return THeadlessPlatform::WaitEvents(TimeoutMs);
     }
     void Start() {
+        if (Cold) Cold->Run();
         Worst = 0;
         Last = Now();
+    }
+    // Processor time of F() in microseconds, cold like a frame where the run is.
+    template <class Fn>
+    double Time(Fn&& F) {
+        if (Cold) Cold->Run();
+        const int64_t T0 = Now();
+        F();
+        return double(Now() - T0) / 1000;
     }
     // The longest stretch since Start, in microseconds.
     double Finish() {
@@ -63,6 +77,14 @@ private:
         Worst = std::max(Worst, N - Last);
         Last = N;
     }
+    // The end of a frame: the other work of a cold run, left out of the next frame.
+    void Wait() {
+        Mark();
+        if (!Cold) return;
+        Cold->Run();
+        Last = Now();
+    }
+    TColdWork* Cold;
     int64_t Last = 0;
     int64_t Worst = 0;
 };
@@ -88,9 +110,10 @@ struct TBench {
 
 using TEffectRun = std::function<void(TBench&)>;
 
-void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms) {
+void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms, bool Cold) {
     THeadlessSession session;
-    TFrameTimer timer;
+    static TColdWork Work;
+    TFrameTimer timer(Cold ? &Work : nullptr);
     SetPlatform(&timer);
     BaseStartUp();
     Randomize(1);
@@ -104,6 +127,11 @@ void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms) {
         worst.push_back(timer.Finish());
         frames += (timer.Milliseconds() - before) / uint64_t(Ms + 1);
     }
+    std::vector<double> copies;
+    for (size_t i = 0; i < worst.size(); ++i)
+        copies.push_back(timer.Time([&] { bench.Target->BlitCopy(0, 0, bench.Source->BoundsRect, *bench.Source, false); }));
+    State.counters["copy_us"] = Median(copies);
+    State.counters["x_copy"] = Median(worst) / std::max(Median(copies), 1e-3);
     std::nth_element(worst.begin(), worst.begin() + std::ptrdiff_t(worst.size() / 2), worst.end());
     State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     State.counters["per_frame"] =
@@ -219,12 +247,26 @@ std::vector<TCase> Cases() {
     return c;
 }
 
+// The blends run cold as well.
+bool RunsCold(const std::string& Name) {
+    for (const char* n : {"transition/FadeIn_16", "transition/PatternDissolve_8", "transition/CrossFade_32",
+                          "transition/BlendPercent_50", "canvas/FadeIn_16", "canvas/PatternDissolve_9",
+                          "canvas/CrossFade_30", "canvas/BlendPercent_50"})
+        if (Name == n) return true;
+    return false;
+}
+
 const bool Registered = [] {
     for (TCase& c : Cases()) {
         TEffectRun run = c.Run;
         const int32_t ms = c.Ms;
-        benchmark::RegisterBenchmark(c.Name, [run, ms](benchmark::State& s) { RunEffect(s, run, ms); })
-            ->Unit(benchmark::kMillisecond);
+        for (bool cold : {false, true}) {
+            if (cold && !RunsCold(c.Name)) continue;
+            const std::string name = (cold ? std::string("cold/") : std::string()) + c.Name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); })
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();

@@ -1,10 +1,12 @@
-// Full-screen blits and blends, and the packed image decoder, at 640 x 480.
+// Full-screen blits and blends, and the packed image decoder, at 640 x 480. The alpha
+// blends also run cold (see bench/cold.h).
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <algorithm>
 #include <random>
 #include <utility>
 #include "base/startup.h"
+#include "bench/cold.h"
 #include "graphics/core/bitmap.h"
 #include "platform/headless/headless_session.h"
 #include "tools/packedimage/packed_encoder.h"
@@ -119,12 +121,45 @@ void HalfBlend(benchmark::State& State) {
     RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitHalf(0, 0, S.BoundsRect, S, false); });
 }
 
-void AlphaBlend(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, 100, false); });
+// The operation timed alone, warm (back to back) or cold (argument 1: other work in turn
+// before each), as medians; copy_us is a plain copy of the frame timed the same way in the
+// same run, and x_copy the operation's time over it.
+template <class Blit>
+void RunTimed(benchmark::State& State, bool Cold, Blit F) {
+    TScreens& S = Screens();
+    static TColdWork Work;
+    std::vector<double> Times, Copies;
+    for (auto _ : State) {
+        if (Cold) Work.Run();
+        const double T = MicrosecondsOf([&] {
+            F(*S.Dest, *S.Source);
+            benchmark::ClobberMemory();
+        });
+        State.SetIterationTime(T / 1e6);
+        Times.push_back(T);
+    }
+    for (size_t i = 0; i < Times.size(); ++i) {
+        if (Cold) Work.Run();
+        Copies.push_back(MicrosecondsOf([&] {
+            S.Dest->BlitCopy(0, 0, S.Source->BoundsRect, *S.Source, false);
+            benchmark::ClobberMemory();
+        }));
+    }
+    State.counters["median_us"] = Median(Times);
+    State.counters["copy_us"] = Median(Copies);
+    State.counters["x_copy"] = Median(Times) / std::max(Median(Copies), 1e-3);
 }
 
-void AlphaBlendLowOpacity(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, 50, false); });
+// Argument 0: opacity in percent; argument 1: cold.
+void AlphaBlend(benchmark::State& State) {
+    const int32_t Opacity = int32_t(State.range(0));
+    RunTimed(State, State.range(1) != 0,
+             [&](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, Opacity, false); });
+}
+
+void AlphaInvert(benchmark::State& State) {
+    RunTimed(State, State.range(0) != 0,
+             [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaInvert(0, 0, S.BoundsRect, S, false); });
 }
 
 // Every pixel half transparent: no run of the fast paths applies.
@@ -134,7 +169,13 @@ void AlphaBlendHalfAlpha(benchmark::State& State) {
         std::fill(B->AlphaPlane.begin(), B->AlphaPlane.end(), 128);
         return B;
     }();
-    RunBlit(State, [](TBitmapX& D, const TBitmapX&) { D.BlitAlphaOpacity(0, 0, Veil->BoundsRect, *Veil, 100, false); });
+    RunTimed(State, State.range(0) != 0,
+             [](TBitmapX& D, const TBitmapX&) { D.BlitAlphaOpacity(0, 0, Veil->BoundsRect, *Veil, 100, false); });
+}
+
+void CopyTimed(benchmark::State& State) {
+    RunTimed(State, State.range(0) != 0,
+             [](TBitmapX& D, const TBitmapX& S) { D.BlitCopy(0, 0, S.BoundsRect, S, false); });
 }
 
 void PackedDecode(benchmark::State& State) {
@@ -159,7 +200,8 @@ BENCHMARK(Lighten)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TintRect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillColour)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HalfBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaBlendLowOpacity)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaBlendHalfAlpha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBlend)->ArgsProduct({{100, 70, 50, 20}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaInvert)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBlendHalfAlpha)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyTimed)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PackedDecode)->Unit(benchmark::kMicrosecond);
