@@ -27,6 +27,17 @@ void PutRows(TCanvas& Canvas, int32_t X, int32_t Y, const TBitmapX& Bitmap, TCon
     EndEffectSkip();
 }
 
+// Run(at, row, offset, count) for each run of a frame of Bitmap's size at (X, Y) that lies on
+// the canvas but outside its clip region, as PutRows gives the runs it writes: the pixels a
+// frame does not reach, which later frames show if the clip grows.
+template <class RunFn>
+void ForUnreachedRows(TCanvas& Canvas, int32_t X, int32_t Y, const TBitmapX& Bitmap, RunFn Run) {
+    TPixelSurface& surface = Canvas.Surface();
+    Canvas.ForAreaSpansOutsideClip(AreaAt(X, Y, Bitmap.PixWidth, Bitmap.PixHeight), [&](int32_t y, int32_t a, int32_t b) {
+        Run(surface.SurfaceRow(y) + 3 * a, int32_t(y - int64_t(Y)), int32_t(3 * (a - int64_t(X))), 3 * (b - a));
+    });
+}
+
 // The area of the canvas at (X, Y) as it was before the first frame.
 TKeptArea KeptArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) {
     return TKeptArea(W, H, [&](TBitmapX& Kept) {
@@ -38,6 +49,10 @@ TKeptArea KeptArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) 
 // A frame of the crossing from the kept area toward Bitmap.
 void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, const TBitmapX& Bitmap, int32_t Fraction,
                  TControl* Control) {
+    if (Old.Keeping())
+        ForUnreachedRows(Canvas, X, Y, Bitmap, [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
+            Old.Row(row, offset, at, count);
+        });
     PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
         CrossBytes(to, Old.Row(row, offset, to, count), Bitmap.Row(row) + offset, count, Fraction);
     });
@@ -123,15 +138,20 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
     const int32_t W = Bitmap.PixWidth;
     TKeptArea area = KeptArea(Canvas, X, Y, W, Bitmap.PixHeight);
     const bool fine = Steps >= 9;
-    // Each frame switches its pixels of the kept area over to the picture and puts the area.
+    // Each frame switches its pixels of the kept area over to the picture and puts the area;
+    // where the clip keeps the frame off the canvas, they switch in the kept area alone.
     RunSteps(
         fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
         [&](int32_t k) {
-            PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
-                uint8_t* kept = area.Row(row, offset, to, count);
+            const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
+            auto Switch = [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
+                uint8_t* kept = area.Row(row, offset, at, count);
                 PatternPixels(kept, Bitmap.Row(row) + offset, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
-                std::memcpy(to, kept, size_t(count));
+                return kept;
+            };
+            ForUnreachedRows(Canvas, X, Y, Bitmap, Switch);
+            PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                std::memcpy(to, Switch(to, row, offset, count), size_t(count));
             });
             area.FrameDone();
         },

@@ -185,6 +185,20 @@ void TCanvas::ForAreaSpans(const TRect& Area, const std::function<void(int32_t, 
     Changed(Area.Left, y0, Area.Right, y1);
 }
 
+void TCanvas::ForAreaSpansOutsideClip(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op) {
+    if (!Clip) return;
+    const int32_t x0 = std::max(Area.Left, 0), x1 = std::min(Area.Right, Width());
+    for (int32_t y = std::max(Area.Top, 0); y < std::min(Area.Bottom, Height()) && x0 < x1; ++y) {
+        int32_t from = x0;
+        for (const TSpan& S : Clip->RowSpans(y)) {
+            if (S.X0 >= x1) break;
+            if (S.X0 > from) Op(y, from, S.X0);
+            from = std::max(from, S.X1);
+        }
+        if (from < x1) Op(y, from, x1);
+    }
+}
+
 void TCanvas::Draw(int32_t X, int32_t Y, TPixelSurface& Picture) {
     TCanvas Source(Picture);
     const int32_t W = Picture.SurfaceWidth(), H = Picture.SurfaceHeight();

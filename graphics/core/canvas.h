@@ -55,6 +55,9 @@ public:
     // copy onto Area. Lets an effect write a picture's worth of pixels where CopyRect would
     // land them.
     void ForAreaSpans(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op);
+    // Op(Y, X0, X1) for each run of Area's row Y on the surface but outside the clip region:
+    // the pixels that ForAreaSpans leaves out. Nothing without a clip region.
+    void ForAreaSpansOutsideClip(const TRect& Area, const std::function<void(int32_t, int32_t, int32_t)>& Op);
     // Copies the whole of Picture with its top-left corner at (X, Y).
     void Draw(int32_t X, int32_t Y, TPixelSurface& Picture);
     TColor Pixel(int32_t X, int32_t Y);

@@ -6,7 +6,8 @@
 
 // The pixels of an effect's W x H area as they were before its first frame, for frames
 // worked out from them. Each row is kept as the first frame reaches it, so that keeping
-// costs no pass of its own; only the parts that frames read are kept.
+// costs no pass of its own; a frame that does not reach the whole area (through a clip
+// region that may grow later) keeps the rest with Row before FrameDone.
 class TKeptArea {
 public:
     TKeptArea(int32_t W, int32_t H) : Picture(W, H) {}
@@ -26,6 +27,8 @@ public:
         if (!Kept) std::memcpy(kept, Current, size_t(Count));
         return kept;
     }
+    // Whether Row still keeps what it is given: until the first frame is done.
+    bool Keeping() const { return !Kept; }
     void FrameDone() { Kept = true; }
 
 private:

@@ -165,6 +165,67 @@ TEST_F(BlendFrames, CanvasFramesAreThePutsOfTheirPictures) {
             }
 }
 
+// A repaint handler removes the clip after the first frame: the later frames still work
+// from the whole area as it was before the first, as a copy of it made then would give.
+TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TCanvas&, int32_t, int32_t, TBitmapX&, TControl*)> Run;
+        TModel Model;
+        int32_t Frames;
+        bool EndsWithPut;
+    } cases[] = {
+        {"cross", [](TCanvas& C, int32_t X, int32_t Y, TBitmapX& B, TControl* K) { CanvasCrossFade(C, X, Y, B, 3, 5, K); },
+         Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
+        {"blend", [](TCanvas& C, int32_t X, int32_t Y, TBitmapX& B, TControl* K) { CanvasBlendPercent(C, X, Y, B, 40, 5, true, K); },
+         Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
+        {"dissolve", [](TCanvas& C, int32_t X, int32_t Y, TBitmapX& B, TControl* K) { CanvasPatternDissolve(C, X, Y, B, 8, 5, K); },
+         Dissolving(false), 8, false},
+    };
+    struct TUnclipping : TFramesControl {
+        TUnclipping(TPixelSurface& Watch, TCanvas& Canvas) : TFramesControl(Watch), Canvas(Canvas) {}
+        void Repaint() override {
+            TFramesControl::Repaint();
+            Canvas.SelectClipRgn(nullptr);
+        }
+        TCanvas& Canvas;
+    };
+    const TRegion left = CreateRectRgn(0, 0, 18, 23);
+    const int32_t W = Picture->PixWidth, H = Picture->PixHeight;
+    for (const TCase& c : cases)
+        // Across the clip's edge, wholly outside it, and off the bottom of the surface.
+        for (TPlace at : {TPlace{10, 4}, TPlace{30, -3}, TPlace{12, 20}}) {
+            SCOPED_TRACE(testing::Message() << c.Name << " at " << at.X << "," << at.Y);
+            // An effect before leaves pixels of its own in the work pictures that are lent.
+            TTellingSurface before(7);
+            TCanvas beforeCanvas(before);
+            c.Run(beforeCanvas, 0, 0, *Pattern(37, 23, 9), nullptr);
+
+            TTellingSurface surface(1), model(1);
+            TCanvas canvas(surface), modelCanvas(model);
+            canvas.SelectClipRgn(&left);
+            modelCanvas.SelectClipRgn(&left);
+            TUnclipping control(surface, canvas);
+            c.Run(canvas, at.X, at.Y, *Picture, &control);
+
+            const auto old = AreaOf(model, at.X, at.Y, W, H);
+            auto frame = TBitmapX::CreateBlank(W, H, 0, false);
+            std::vector<TFrame> want;
+            for (int32_t k = 0; k < c.Frames; ++k) {
+                c.Model(*frame, *old, *Picture, k);
+                PutBitmapOnCanvas(modelCanvas, at.X, at.Y, *frame, nullptr);
+                modelCanvas.SelectClipRgn(nullptr);
+                want.push_back(Snapshot(model));
+            }
+            if (c.EndsWithPut) {
+                PutBitmapOnCanvas(modelCanvas, at.X, at.Y, *Picture, nullptr);
+                want.push_back(Snapshot(model));
+            }
+            ASSERT_EQ(control.Frames.size(), want.size());
+            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+        }
+}
+
 TEST_F(BlendFrames, TransitionFramesCrossTheAreaAsItWasBeforeTheFirst) {
     struct TCase {
         const char* Name;
