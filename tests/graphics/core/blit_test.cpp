@@ -276,24 +276,25 @@ int ExpectedBlend(int Opacity, bool Invert, int a, int s, int d) {
 TEST_F(Blit, AlphaBlendsOnWideRows) {
     const int32_t W = 256 * 9 + 5;
     std::mt19937 Rng(3);
-    auto S = TBitmapX::CreateBlank(W, 2, 0, true);
-    auto D0 = TBitmapX::CreateBlank(W, 2, 0, false);
-    for (int32_t y = 0; y < 2; ++y)
+    auto S = TBitmapX::CreateBlank(W, 3, 0, true);
+    auto D0 = TBitmapX::CreateBlank(W, 3, 0, false);
+    for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < W; ++x) {
             SetPixel(*S, x, y, {uint8_t(Rng()), uint8_t(Rng()), uint8_t(Rng())});
             SetPixel(*D0, x, y, {uint8_t(Rng()), uint8_t(Rng()), uint8_t(Rng())});
-            // Row 0: runs of nine equal alphas; row 1: a different alpha every pixel.
-            S->SetAlpha(x, y, uint8_t(y == 0 ? x / 9 : Rng()));
+            // Row 0: runs of nine equal alphas; row 1: a different alpha every pixel; row 2:
+            // runs of 37 equal alphas, a step of 9 apart, reaching every rule.
+            S->SetAlpha(x, y, uint8_t(y == 0 ? x / 9 : y == 1 ? Rng() : (x / 37) * 9));
         }
     for (int Opacity : {100, 88, 64, 37, 11, -1}) {
         const bool Invert = Opacity < 0;
-        auto D = TBitmapX::CreateBlank(W, 2, 0, false);
+        auto D = TBitmapX::CreateBlank(W, 3, 0, false);
         D->BlitCopy(0, 0, D0->BoundsRect, *D0, false);
         if (Invert)
             D->BlitAlphaInvert(0, 0, S->BoundsRect, *S, false);
         else
             D->BlitAlphaOpacity(0, 0, S->BoundsRect, *S, Opacity, false);
-        for (int32_t y = 0; y < 2; ++y)
+        for (int32_t y = 0; y < 3; ++y)
             for (int32_t x = 0; x < W; ++x)
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(PixelOf(*D, x, y)[c], ExpectedBlend(Opacity, Invert, S->GetAlpha(x, y), PixelOf(*S, x, y)[c],
