@@ -1,5 +1,6 @@
 #include "graphics/canvas_effects/canvas_transition.h"
 
+#include "graphics/canvas_effects/canvas_blend_part.h"
 #include "graphics/canvas_effects/canvas_helpers.h"
 #include "graphics/effects/effect_geometry.h"
 #include "graphics/effects/effect_step.h"
@@ -7,7 +8,8 @@
 
 namespace {
 
-// Runs the routine of Kind; false for the kinds that are a plain put.
+// Runs the routine of Kind (the blends run on the part without a copy, elsewhere); false
+// for the kinds that are a plain put.
 bool RunCanvasRoutine(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Part, int32_t Steps,
                       int32_t Ms, TControl* Control) {
     switch (uint8_t(Kind)) {
@@ -17,7 +19,6 @@ bool RunCanvasRoutine(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
             WaitTimer(slot, true);
             break;
         }
-        case ctFadeIn: CanvasFadeIn(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctColumns:
         case 30: CanvasSpacedColumns(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctPatternDissolve: CanvasPatternDissolve(Canvas, X, Y, Part, Steps, Ms, Control); break;
@@ -35,8 +36,6 @@ bool RunCanvasRoutine(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
         case ctRandomColumns: CanvasRandomColumns(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctBandsInterleave: CanvasBandsInterleave(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctBandsTwoPass: CanvasBandsTwoPass(Canvas, X, Y, Part, Steps, Ms, Control); break;
-        case ctCrossFade: CanvasCrossFade(Canvas, X, Y, Part, Steps, Ms, Control); break;
-        case ctBlendPercent: CanvasBlendPercent(Canvas, X, Y, Part, Steps, Ms, true, Control); break;
         case ctFromCentre: CanvasFromCentre(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctStretchFromCentre: CanvasStretchFromCentre(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctStretchFromLeft: CanvasStretchFromLeft(Canvas, X, Y, Part, Steps, Ms, Control); break;
@@ -62,9 +61,11 @@ bool CanvasTransition(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
     }
     X = Shifted(X, int64_t(part.Left) - SrcRect.Left);
     Y = Shifted(Y, int64_t(part.Top) - SrcRect.Top);
+    const bool plain = NoTransitions() || Steps < 1;
+    if (!plain && CanvasBlendOnPart(Canvas, X, Y, Bitmap, part, Kind, Steps, Ms, Control)) return true;
     const TScratchBitmap copy(part.Right - part.Left, part.Bottom - part.Top);
     copy->BlitCopy(0, 0, part, Bitmap, false);
-    if (NoTransitions() || Steps < 1 || !RunCanvasRoutine(Kind, Canvas, X, Y, *copy, Steps, Ms, Control))
+    if (plain || !RunCanvasRoutine(Kind, Canvas, X, Y, *copy, Steps, Ms, Control))
         PutBitmapOnCanvas(Canvas, X, Y, *copy, Control);
     return true;
 }

@@ -1,11 +1,13 @@
 #include <cstring>
 
+#include "graphics/canvas_effects/canvas_blend_part.h"
 #include "graphics/canvas_effects/canvas_helpers.h"
 #include "graphics/canvas_effects/canvas_transition.h"
 #include "graphics/effects/effect_geometry.h"
 #include "graphics/kernels/effect_kernels.h"
 #include "graphics/effects/effect_step.h"
 #include "graphics/effects/effect_tables.h"
+#include "graphics/effects/blend_source.h"
 #include "graphics/effects/kept_area.h"
 
 namespace {
@@ -14,26 +16,26 @@ constexpr TStepRules CanvasRules(int32_t Ms) { return {.Ms = Ms, .MarkSkipped = 
 
 int32_t ClampSteps(int32_t Steps) { return Steps < 0 ? 0 : Steps > 30 ? 30 : Steps; }
 
-// Puts a frame of Bitmap's size on the canvas at (X, Y) without a picture of its own:
+// Puts a W x H frame on the canvas at (X, Y) without a picture of its own:
 // Row(to, row, offset, count) writes count bytes of the frame's row, from byte offset on,
 // to where a put of the picture would land them. Then the control is repainted.
 template <class RowFn>
-void PutRows(TCanvas& Canvas, int32_t X, int32_t Y, const TBitmapX& Bitmap, TControl* Control, RowFn Row) {
+void PutRows(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H, TControl* Control, RowFn Row) {
     TPixelSurface& surface = Canvas.Surface();
-    Canvas.ForAreaSpans(AreaAt(X, Y, Bitmap.PixWidth, Bitmap.PixHeight), [&](int32_t y, int32_t a, int32_t b) {
+    Canvas.ForAreaSpans(AreaAt(X, Y, W, H), [&](int32_t y, int32_t a, int32_t b) {
         Row(surface.SurfaceRow(y) + 3 * a, int32_t(y - int64_t(Y)), int32_t(3 * (a - int64_t(X))), 3 * (b - a));
     });
     RepaintControl(Control);
     EndEffectSkip();
 }
 
-// Run(at, row, offset, count) for each run of a frame of Bitmap's size at (X, Y) that lies on
-// the canvas but outside its clip region, as PutRows gives the runs it writes: the pixels a
+// Run(at, row, offset, count) for each run of a W x H frame at (X, Y) that lies on the
+// canvas but outside its clip region, as PutRows gives the runs it writes: the pixels a
 // frame does not reach, which later frames show if the clip grows.
 template <class RunFn>
-void ForUnreachedRows(TCanvas& Canvas, int32_t X, int32_t Y, const TBitmapX& Bitmap, RunFn Run) {
+void ForUnreachedRows(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H, RunFn Run) {
     TPixelSurface& surface = Canvas.Surface();
-    Canvas.ForAreaSpansOutsideClip(AreaAt(X, Y, Bitmap.PixWidth, Bitmap.PixHeight), [&](int32_t y, int32_t a, int32_t b) {
+    Canvas.ForAreaSpansOutsideClip(AreaAt(X, Y, W, H), [&](int32_t y, int32_t a, int32_t b) {
         Run(surface.SurfaceRow(y) + 3 * a, int32_t(y - int64_t(Y)), int32_t(3 * (a - int64_t(X))), 3 * (b - a));
     });
 }
@@ -46,32 +48,95 @@ TKeptArea KeptArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) 
     });
 }
 
-// A frame of the crossing from the kept area toward Bitmap.
-void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, const TBitmapX& Bitmap, int32_t Fraction,
+// Before the first frame is done, the source rows (and those of the kept area) that the
+// frame does not reach through the clip are kept for later frames.
+void KeepUnreached(TCanvas& Canvas, int32_t X, int32_t Y, TBlendSource& Source, TKeptArea* Old) {
+    if (!Source.Keeping() && !(Old && Old->Keeping())) return;
+    ForUnreachedRows(Canvas, X, Y, Source.Width(), Source.Height(),
+                     [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
+                         Source.Row(row, offset, count);
+                         if (Old) Old->Row(row, offset, at, count);
+                     });
+}
+
+// A frame of the crossing from the kept area toward the source.
+void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, TBlendSource& Source, int32_t Fraction,
                  TControl* Control) {
-    if (Old.Keeping())
-        ForUnreachedRows(Canvas, X, Y, Bitmap, [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
-            Old.Row(row, offset, at, count);
-        });
-    PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-        CrossBytes(to, Old.Row(row, offset, to, count), Bitmap.Row(row) + offset, count, Fraction);
-    });
+    KeepUnreached(Canvas, X, Y, Source, &Old);
+    PutRows(Canvas, X, Y, Source.Width(), Source.Height(), Control,
+            [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                CrossBytes(to, Old.Row(row, offset, to, count), Source.Row(row, offset, count), count, Fraction);
+            });
     Old.FrameDone();
+    Source.FrameDone();
+}
+
+// Puts the source whole; Bitmap is the picture where it is read as it is.
+void PutSource(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, TControl* Control) {
+    TBitmapX* kept = Source.Kept();
+    PutBitmapOnCanvas(Canvas, X, Y, kept ? *kept : Bitmap, Control);
 }
 
 // Steps + 1 frames along the fade ramp, each shown by Show(fraction); a skip puts the
 // whole picture, otherwise a pause and the whole picture end it.
 template <class ShowFn>
-void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms, TControl* Control,
-          ShowFn Show) {
+void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps, int32_t Ms,
+          TControl* Control, ShowFn Show) {
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
     const bool skipped = RunSteps(
         Steps + 1, CanvasRules(Ms), [](int32_t) {}, [&](int32_t j) { Show(FadeRamp[Steps][j]); },
-        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
+        [&] { PutSource(Canvas, X, Y, Bitmap, Source, Control); });
     if (!skipped) {
         Delay(Ms, true);
-        PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control);
+        PutSource(Canvas, X, Y, Bitmap, Source, Control);
+    }
+    EndEffectSkip();
+}
+
+// The blends, from Source, which Bitmap is whole where it is read as it is.
+void FadeInFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
+                int32_t Ms, TControl* Control) {
+    Ramp(Canvas, X, Y, Bitmap, Source, Steps, Ms, Control, [&](int32_t t) {
+        KeepUnreached(Canvas, X, Y, Source, nullptr);
+        PutRows(Canvas, X, Y, Source.Width(), Source.Height(), Control,
+                [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                    FadeBytes(to, Source.Row(row, offset, count), count, t);
+                });
+        Source.FrameDone();
+    });
+}
+
+void CrossFadeFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
+                   int32_t Ms, TControl* Control) {
+    // The skip window closes before the first frame.
+    EndEffectSkip();
+    TKeptArea old = KeptArea(Canvas, X, Y, Source.Width(), Source.Height());
+    Ramp(Canvas, X, Y, Bitmap, Source, Steps, Ms, Control, [&](int32_t t) {
+        ShowCrossed(Canvas, X, Y, old, Source, t, Control);
+        HandleMessages();
+    });
+}
+
+void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source,
+                      int32_t Percent, int32_t Ms, bool SkipOdd, TControl* Control) {
+    if (Percent <= 5) {
+        EndEffectSkip();
+        return;
+    }
+    const int64_t n = int64_t(Percent) * 31 / 100;
+    if (n >= 31) {
+        CrossFadeFrom(Canvas, X, Y, Bitmap, Source, Percent, Ms, Control);
+        return;
+    }
+    if (NoTransitions()) Ms = 0;
+    EndEffectSkip();
+    TKeptArea old = KeptArea(Canvas, X, Y, Source.Width(), Source.Height());
+    for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
+        if (SkipOdd && i % 2 != 0 && i != n) continue;
+        const int32_t slot = StartTimer(Ms);
+        ShowCrossed(Canvas, X, Y, old, Source, i, Control);
+        WaitTimer(slot, true);
     }
     EndEffectSkip();
 }
@@ -84,11 +149,8 @@ void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
         EndEffectSkip();
         return;
     }
-    Ramp(Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) {
-        PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-            FadeBytes(to, Bitmap.Row(row) + offset, count, t);
-        });
-    });
+    TBlendSource source(Bitmap);
+    FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
 }
 
 void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -97,36 +159,28 @@ void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, in
         EndEffectSkip();
         return;
     }
-    // The skip window closes before the first frame.
-    EndEffectSkip();
-    TKeptArea old = KeptArea(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
-    Ramp(Canvas, X, Y, Bitmap, Steps, Ms, Control, [&](int32_t t) {
-        ShowCrossed(Canvas, X, Y, old, Bitmap, t, Control);
-        HandleMessages();
-    });
+    TBlendSource source(Bitmap);
+    CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
 }
 
 void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Percent, int32_t Ms,
                         bool SkipOdd, TControl* Control) {
-    if (Percent <= 5 || Bitmap.Empty()) {
+    if (Bitmap.Empty()) {
         EndEffectSkip();
         return;
     }
-    const int64_t n = int64_t(Percent) * 31 / 100;
-    if (n >= 31) {
-        CanvasCrossFade(Canvas, X, Y, Bitmap, Percent, Ms, Control);
-        return;
-    }
-    if (NoTransitions()) Ms = 0;
-    EndEffectSkip();
-    TKeptArea old = KeptArea(Canvas, X, Y, Bitmap.PixWidth, Bitmap.PixHeight);
-    for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
-        if (SkipOdd && i % 2 != 0 && i != n) continue;
-        const int32_t slot = StartTimer(Ms);
-        ShowCrossed(Canvas, X, Y, old, Bitmap, i, Control);
-        WaitTimer(slot, true);
-    }
-    EndEffectSkip();
+    TBlendSource source(Bitmap);
+    BlendPercentFrom(Canvas, X, Y, Bitmap, source, Percent, Ms, SkipOdd, Control);
+}
+
+bool CanvasBlendOnPart(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TRect& Part,
+                       TCanvasTransition Kind, int32_t Steps, int32_t Ms, TControl* Control) {
+    if (Kind != ctFadeIn && Kind != ctCrossFade && Kind != ctBlendPercent) return false;
+    TBlendSource source(Bitmap, Part);
+    if (Kind == ctFadeIn) FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
+    if (Kind == ctCrossFade) CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
+    if (Kind == ctBlendPercent) BlendPercentFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, true, Control);
+    return true;
 }
 
 void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -149,8 +203,8 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
                 PatternPixels(kept, Bitmap.Row(row) + offset, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
                 return kept;
             };
-            ForUnreachedRows(Canvas, X, Y, Bitmap, Switch);
-            PutRows(Canvas, X, Y, Bitmap, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+            ForUnreachedRows(Canvas, X, Y, W, Bitmap.PixHeight, Switch);
+            PutRows(Canvas, X, Y, W, Bitmap.PixHeight, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
                 std::memcpy(to, Switch(to, row, offset, count), size_t(count));
             });
             area.FrameDone();

@@ -30,6 +30,8 @@ public:
     // Whether Row still keeps what it is given: until the first frame is done.
     bool Keeping() const { return !Kept; }
     void FrameDone() { Kept = true; }
+    // The kept pixels: the whole area once the first frame is done.
+    TBitmapX& Whole() const { return *Picture; }
 
 private:
     TScratchBitmap Picture;

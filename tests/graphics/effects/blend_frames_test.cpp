@@ -226,6 +226,72 @@ TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
         }
 }
 
+// Through the dispatchers the blends show a part of the picture as it was before their
+// first frame, whatever a handler draws into the picture after it; on the canvas also
+// where a clip kept the first frame off part of the area.
+TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
+    struct TCase {
+        const char* Name;
+        TTransition Effect;
+        int32_t Steps;
+        TModel Model;
+        int32_t Frames;
+        bool EndsWithPut;
+    } cases[] = {
+        {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
+        {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
+        {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
+    };
+    // Repaints keep the frame, then scribble over the picture and take the clip away.
+    struct TScribbling : TFramesControl {
+        TScribbling(TPixelSurface& Watch, TBitmapX& Picture, TCanvas* Canvas)
+            : TFramesControl(Watch), Picture(Picture), Canvas(Canvas) {}
+        void Repaint() override {
+            TFramesControl::Repaint();
+            for (int32_t y = 0; y < Picture.PixHeight; ++y) std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(7));
+            if (Canvas) Canvas->SelectClipRgn(nullptr);
+        }
+        TBitmapX& Picture;
+        TCanvas* Canvas;
+    };
+    const TRect part{3, 2, 16, 9};
+    const TRegion left = CreateRectRgn(0, 0, 18, 23);
+    for (const TCase& c : cases)
+        for (bool onCanvas : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.Name << (onCanvas ? " on the canvas" : ""));
+            // A picture of its own each time, so that no lent work picture holds it already.
+            auto picture = Pattern(20, 12, 5 + 2 * int32_t(&c - cases) + onCanvas);
+            auto shown = TBitmapX::CreateBlank(13, 7, 0, false);
+            shown->BlitCopy(0, 0, part, *picture, false);
+            TTellingSurface surface(1), model(1);
+            TCanvas canvas(surface), modelCanvas(model);
+            TScribbling control(surface, *picture, onCanvas ? &canvas : nullptr);
+            if (onCanvas) {
+                canvas.SelectClipRgn(&left);
+                modelCanvas.SelectClipRgn(&left);
+                CanvasTransition(TCanvasTransition(c.Effect), canvas, 10, 4, part, *picture, c.Steps, 5, &control);
+            } else {
+                Transition(*surface.Pixels, 10, 4, part, *picture, c.Effect, c.Steps, 5, &control);
+            }
+
+            const auto old = AreaOf(model, 10, 4, 13, 7);
+            auto frame = TBitmapX::CreateBlank(13, 7, 0, false);
+            std::vector<TFrame> want;
+            for (int32_t k = 0; k < c.Frames; ++k) {
+                c.Model(*frame, *old, *shown, k);
+                PutBitmapOnCanvas(modelCanvas, 10, 4, *frame, nullptr);
+                modelCanvas.SelectClipRgn(nullptr);
+                want.push_back(Snapshot(model));
+            }
+            if (c.EndsWithPut) {
+                PutBitmapOnCanvas(modelCanvas, 10, 4, *shown, nullptr);
+                want.push_back(Snapshot(model));
+            }
+            ASSERT_EQ(control.Frames.size(), want.size());
+            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+        }
+}
+
 TEST_F(BlendFrames, TransitionFramesCrossTheAreaAsItWasBeforeTheFirst) {
     struct TCase {
         const char* Name;
