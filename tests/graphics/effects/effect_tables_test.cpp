@@ -123,17 +123,19 @@ TEST(EffectTables, ShardsCoverTheDesignSpace) {
 }
 
 TEST(EffectKernels, FadesComputeEveryTableEntry) {
-    // 259 bytes: the vector loop and a tail.
+    // 259 bytes: the vector loops and a tail, with AVX2 and without.
     std::vector<uint8_t> src(259), dst(259), white(259);
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i);
-    for (int k = 0; k < 32; ++k) {
-        FadeBytes(dst.data(), src.data(), int32_t(src.size()), k);
-        FadeBytesToWhite(white.data(), src.data(), int32_t(src.size()), k);
+    for (int k = 0; k < 64; ++k) {
+        AllowAvx2Blends(k < 32);
+        FadeBytes(dst.data(), src.data(), int32_t(src.size()), k % 32);
+        FadeBytesToWhite(white.data(), src.data(), int32_t(src.size()), k % 32);
         for (size_t i = 0; i < src.size(); ++i) {
-            ASSERT_EQ(dst[i], FractionTables[size_t(k)][src[i]]) << k << " " << i;
-            ASSERT_EQ(white[i], 255 - FractionTables[size_t(k)][255 - src[i]]) << k << " " << i;
+            ASSERT_EQ(dst[i], FractionTables[size_t(k % 32)][src[i]]) << k << " " << i;
+            ASSERT_EQ(white[i], 255 - FractionTables[size_t(k % 32)][255 - src[i]]) << k << " " << i;
         }
     }
+    AllowAvx2Blends(true);
 }
 
 TEST(EffectKernels, CrossingComputesTheTableStepTowardTheNewByte) {
@@ -143,14 +145,19 @@ TEST(EffectKernels, CrossingComputesTheTableStepTowardTheNewByte) {
         for (int b = 0; b < 256; ++b) olds.push_back(uint8_t(a)), news.push_back(uint8_t(b));
     olds.push_back(7), news.push_back(250);
     std::vector<uint8_t> out(olds.size());
-    for (int k = 0; k < 32; ++k) {
-        CrossBytes(out.data(), olds.data(), news.data(), int32_t(out.size()), k);
+    // With AVX2 and without; 16 bytes more than a multiple of 32 reach the SSE2 loop too.
+    for (int k = 0; k < 64; ++k) {
+        AllowAvx2Blends(k < 32);
+        const auto& t = FractionTables[size_t(k % 32)];
+        CrossBytes(out.data(), olds.data(), news.data(), int32_t(out.size()) - 1, k % 32);
+        CrossBytes(out.data() + out.size() - 17, olds.data() + out.size() - 17, news.data() + out.size() - 17, 17, k % 32);
         for (size_t i = 0; i < out.size(); ++i) {
             const int a = olds[i], b = news[i];
-            const int want = b >= a ? a + FractionTables[size_t(k)][b - a] : a - FractionTables[size_t(k)][a - b];
+            const int want = b >= a ? a + t[b - a] : a - t[a - b];
             ASSERT_EQ(out[i], want) << k << " " << a << " " << b;
         }
     }
+    AllowAvx2Blends(true);
 }
 
 TEST(EffectKernels, PatternCopiesMaskedColumnsFromThePhase) {
