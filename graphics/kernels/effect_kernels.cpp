@@ -39,22 +39,19 @@ bool Avx2BlendsOn() { return HaveAvx2 && Avx2Allowed; }
 void AllowAvx2Blends(bool Allowed) { Avx2Allowed = Allowed; }
 
 void FadeBytes(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
-    int32_t i = 0;
-    i = VectorBytes([&](int32_t) { return FadeBytesAvx2(Dst, Src, Count, Fraction); },
+    int32_t i = VectorBytes([&](int32_t) { return FadeBytesAvx2(Dst, Src, Count, Fraction); },
                     [&](int32_t at) { return FadeBytesSse2(Dst + at, Src + at, Count - at, Fraction); });
     for (const int m = Fraction + 1; i < Count; ++i) Dst[i] = uint8_t(Scale(Src[i], m));
 }
 
 void FadeBytesToWhite(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
-    int32_t i = 0;
-    i = VectorBytes([&](int32_t) { return FadeBytesToWhiteAvx2(Dst, Src, Count, Fraction); },
+    int32_t i = VectorBytes([&](int32_t) { return FadeBytesToWhiteAvx2(Dst, Src, Count, Fraction); },
                     [&](int32_t at) { return FadeBytesToWhiteSse2(Dst + at, Src + at, Count - at, Fraction); });
     for (const int m = Fraction + 1; i < Count; ++i) Dst[i] = uint8_t(255 - Scale(255 - Src[i], m));
 }
 
 void CrossBytes(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Count, int32_t Fraction) {
-    int32_t i = 0;
-    i = VectorBytes([&](int32_t) { return CrossBytesAvx2(Dst, Old, New, Count, Fraction); },
+    int32_t i = VectorBytes([&](int32_t) { return CrossBytesAvx2(Dst, Old, New, Count, Fraction); },
                     [&](int32_t at) { return CrossBytesSse2(Dst + at, Old + at, New + at, Count - at, Fraction); });
     for (const int m = Fraction + 1; i < Count; ++i) {
         const int a = Old[i], b = New[i];

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include "graphics/graphics_fixture.h"
+#include <array>
 #include <functional>
 #include <random>
 #include "graphics/core/bitmap.h"
+#include "graphics/kernels/effect_kernels.h"
 #include "graphics/pixels.h"
 
 using Blit = GraphicsTest;
@@ -286,7 +288,10 @@ TEST_F(Blit, AlphaBlendsOnWideRows) {
             // runs of 37 equal alphas, a step of 9 apart, reaching every rule.
             S->SetAlpha(x, y, uint8_t(y == 0 ? x / 9 : y == 1 ? Rng() : (x / 37) * 9));
         }
-    for (int Opacity : {100, 88, 64, 37, 11, -1}) {
+    // With AVX2 and without.
+    for (int Run = 0; Run < 12; ++Run) {
+        AllowAvx2Blends(Run < 6);
+        const int Opacity = std::array{100, 88, 64, 37, 11, -1}[size_t(Run % 6)];
         const bool Invert = Opacity < 0;
         auto D = TBitmapX::CreateBlank(W, 3, 0, false);
         D->BlitCopy(0, 0, D0->BoundsRect, *D0, false);
@@ -299,6 +304,7 @@ TEST_F(Blit, AlphaBlendsOnWideRows) {
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(PixelOf(*D, x, y)[c], ExpectedBlend(Opacity, Invert, S->GetAlpha(x, y), PixelOf(*S, x, y)[c],
                                                                   PixelOf(*D0, x, y)[c]))
-                        << "opacity " << Opacity << " at " << x << "," << y;
+                        << "opacity " << Opacity << " at " << x << "," << y << " run " << Run;
     }
+    AllowAvx2Blends(true);
 }
