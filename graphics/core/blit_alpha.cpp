@@ -81,6 +81,12 @@ using TWords8 = uint16_t __attribute__((vector_size(16)));
 // Mul shl (8 - Shift): exact for bytes, and one multiplication on eight 16-bit lanes.
 constexpr int Factor(const TTerm& T) { return T.Mul << (8 - T.Shift); }
 
+// (s shr 1) + (d shr 1), in either order: one byte average less the bit it rounds up by.
+constexpr bool IsHalf(const TStep& R) {
+    auto Half = [](const TTerm& T, TOperand Of) { return T.Of == Of && T.Mul == 1 && T.Shift == 1; };
+    return R.Count == 2 && ((Half(R.Terms[0], opS) && Half(R.Terms[1], opD)) || (Half(R.Terms[0], opD) && Half(R.Terms[1], opS)));
+}
+
 // The bytes of V in the high halves of 16-bit lanes: the low eight bytes, or the high.
 inline __m128i High8Lo(__m128i V) { return _mm_unpacklo_epi8(_mm_setzero_si128(), V); }
 inline __m128i High8Hi(__m128i V) { return _mm_unpackhi_epi8(_mm_setzero_si128(), V); }
@@ -261,6 +267,10 @@ MIRVO_AVX2 size_t BlendRunAvx2(uint8_t* D, const uint8_t* S, size_t Count) {
     size_t b = 0;
     for (; b + 32 <= Count; b += 32) {
         const __m256i s = Load32(S + b), d = Load32(D + b), n = _mm256_xor_si256(s, ones);
+        if constexpr (IsHalf(Steps[K])) {
+            Store32(D + b, _mm256_sub_epi8(_mm256_avg_epu8(s, d), _mm256_and_si256(_mm256_or_si256(s, d), _mm256_set1_epi8(1))));
+            continue;
+        }
         const __m256i lo = RuleLanes32<Steps, K>(_mm256_unpacklo_epi8(z, s), _mm256_unpacklo_epi8(z, n),
                                                  _mm256_unpacklo_epi8(z, d));
         const __m256i hi = RuleLanes32<Steps, K>(_mm256_unpackhi_epi8(z, s), _mm256_unpackhi_epi8(z, n),
@@ -383,6 +393,10 @@ void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
     const __m128i ones = _mm_set1_epi8(-1);
     for (; b + 16 <= Count; b += 16) {
         const __m128i s = LoadBytes16(S + b), d = LoadBytes16(D + b), n = _mm_xor_si128(s, ones);
+        if constexpr (IsHalf(Steps[K])) {
+            StoreBytes16(D + b, _mm_sub_epi8(_mm_avg_epu8(s, d), _mm_and_si128(_mm_or_si128(s, d), _mm_set1_epi8(1))));
+            continue;
+        }
         const __m128i lo = RuleLanes<Steps, K>(High8Lo(s), High8Lo(n), High8Lo(d));
         const __m128i hi = RuleLanes<Steps, K>(High8Hi(s), High8Hi(n), High8Hi(d));
         StoreBytes16(D + b, _mm_packus_epi16(lo, hi));
