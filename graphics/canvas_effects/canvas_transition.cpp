@@ -8,8 +8,7 @@
 
 namespace {
 
-// Runs the routine of Kind (the blends run on the part without a copy, elsewhere); false
-// for the kinds that are a plain put.
+// Runs the routine of Kind on the part copy; false for the kinds that are a plain put.
 bool RunCanvasRoutine(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Part, int32_t Steps,
                       int32_t Ms, TControl* Control) {
     switch (uint8_t(Kind)) {
@@ -19,6 +18,7 @@ bool RunCanvasRoutine(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
             WaitTimer(slot, true);
             break;
         }
+        case ctFadeIn: CanvasFadeIn(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctColumns:
         case 30: CanvasSpacedColumns(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctPatternDissolve: CanvasPatternDissolve(Canvas, X, Y, Part, Steps, Ms, Control); break;
@@ -36,6 +36,8 @@ bool RunCanvasRoutine(TCanvasTransition Kind, TCanvas& Canvas, int32_t X, int32_
         case ctRandomColumns: CanvasRandomColumns(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctBandsInterleave: CanvasBandsInterleave(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctBandsTwoPass: CanvasBandsTwoPass(Canvas, X, Y, Part, Steps, Ms, Control); break;
+        case ctCrossFade: CanvasCrossFade(Canvas, X, Y, Part, Steps, Ms, Control); break;
+        case ctBlendPercent: CanvasBlendPercent(Canvas, X, Y, Part, Steps, Ms, true, Control); break;
         case ctFromCentre: CanvasFromCentre(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctStretchFromCentre: CanvasStretchFromCentre(Canvas, X, Y, Part, Steps, Ms, Control); break;
         case ctStretchFromLeft: CanvasStretchFromLeft(Canvas, X, Y, Part, Steps, Ms, Control); break;

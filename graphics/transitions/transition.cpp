@@ -30,7 +30,9 @@ bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect,
     if (BlendOnPart(Target, X, Y, Source, part, Effect, Steps, Ms, Control)) return EndEffectSkip();
     const TScratchBitmap copy(part.Right - part.Left, part.Bottom - part.Top);
     copy->BlitCopy(0, 0, part, Source, false);
-    if (Effect == trHalfBlend) {
+    if (Effect == trBlendPercent) {
+        BlendPercent(Target, X, Y, *copy, Steps, Ms, true, Control);
+    } else if (Effect == trHalfBlend) {
         PutHalfBlend(Target, X, Y, *copy, Control);
     } else if (!RunTransitionEffect(Target, X, Y, *copy, Effect, Steps, Ms, Control)) {
         const int32_t slot = StartTimer(Ms);

@@ -141,7 +141,8 @@ bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source
 
 bool BlendOnPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& Part,
                  TTransition Effect, int32_t Steps, int32_t Ms, TControl* Control) {
-    if (Effect != trFadeIn && Effect != trCrossFade && Effect != trBlendPercent) return false;
+    // A picture shown onto itself is copied before the first frame writes over it.
+    if ((Effect != trFadeIn && Effect != trCrossFade && Effect != trBlendPercent) || &Source == &Target) return false;
     TBlendSource source(Source, Part);
     if (Effect == trFadeIn) FadeInFrom(Target, X, Y, Source, source, Steps, Ms, Control);
     if (Effect == trCrossFade) CrossFadeFrom(Target, X, Y, Source, source, Steps, Ms, Control);

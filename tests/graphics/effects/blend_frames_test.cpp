@@ -292,6 +292,51 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
         }
 }
 
+// A part of the target shown onto the target itself, above where it lies, so that frames
+// written row by row would reach rows the part still has to give.
+TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
+    struct TCase {
+        const char* Name;
+        TTransition Effect;
+        int32_t Steps;
+        TModel Model;
+        int32_t Frames;
+        bool EndsWithPut;
+    } cases[] = {
+        {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
+        {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
+        {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
+    };
+    const TRect part{3, 4, 16, 11};
+    for (const TCase& c : cases)
+        for (bool onCanvas : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.Name << (onCanvas ? " on the canvas" : ""));
+            auto target = Pattern(37, 23, 1), model = Pattern(37, 23, 1);
+            auto shown = TBitmapX::CreateBlank(13, 7, 0, false);
+            shown->BlitCopy(0, 0, part, *model, false);
+            TFramesControl control(*target);
+            if (onCanvas)
+                CanvasTransition(TCanvasTransition(c.Effect), target->Canvas(), 10, 0, part, *target, c.Steps, 5, &control);
+            else
+                Transition(*target, 10, 0, part, *target, c.Effect, c.Steps, 5, &control);
+
+            const auto old = AreaOf(*model, 10, 0, 13, 7);
+            auto frame = TBitmapX::CreateBlank(13, 7, 0, false);
+            std::vector<TFrame> want;
+            for (int32_t k = 0; k < c.Frames; ++k) {
+                c.Model(*frame, *old, *shown, k);
+                model->BlitCopy(10, 0, frame->BoundsRect, *frame, false);
+                want.push_back(Snapshot(*model));
+            }
+            if (c.EndsWithPut) {
+                model->BlitCopy(10, 0, shown->BoundsRect, *shown, false);
+                want.push_back(Snapshot(*model));
+            }
+            ASSERT_EQ(control.Frames.size(), want.size());
+            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+        }
+}
+
 TEST_F(BlendFrames, TransitionFramesCrossTheAreaAsItWasBeforeTheFirst) {
     struct TCase {
         const char* Name;
