@@ -9,7 +9,7 @@
 // interrupt landing in one frame of one run does not stand for the effect. copy_us is a
 // plain copy of the frame timed the same way in the same run, and x_copy is worst_us over
 // it. The cold/ cases run other full-screen work in every wait (bench/cold.h), left out of
-// the times, so that each frame finds its pictures in the shared cache.
+// worst_us (not out of per_frame), so that each frame finds its pictures in the shared cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
