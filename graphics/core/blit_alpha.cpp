@@ -13,9 +13,10 @@
 // The alpha blends quantise the source's alpha byte into bands. Each band's rule is a
 // sum of terms (x * Mul) shr Shift, x being the source byte s, the destination byte d,
 // or the inverted source 255 - s, in integer arithmetic exactly as the rule is written.
-// A rule runs on vectors in 16-bit lanes, sixteen pixels at a time, whether they share
-// one alpha byte or not; the last pixels of a row, and every pixel without SSE2, run
-// through two byte tables (new = OnS[s] + OnD[d]) or, under one rule, in eights.
+// A rule runs on vectors in 16-bit lanes, sixteen pixels at a time (thirty-two where the
+// processor has AVX2), whether they share one alpha byte or not; the last pixels of a row,
+// and every pixel without vector loops, run through two byte tables (new = OnS[s] +
+// OnD[d]) or, under one rule, in eights.
 namespace {
 
 enum TOperand : uint8_t { opS, opD, opN };
