@@ -98,11 +98,20 @@ int32_t TMessageFont::Width(const std::string& Utf8) {
     return Total;
 }
 
+// The font's own hints may squeeze a thin glyph to no rows at all (the underscore at
+// 16 pixels does), so an empty glyph is drawn again by FreeType's autohinter.
+bool TMessageFont::Render(char32_t Code) {
+    if (FT_Load_Char(Face, FT_ULong(Code), FT_LOAD_RENDER) != 0) return false;
+    const FT_Bitmap& B = Face->glyph->bitmap;
+    if (B.rows > 0 && B.width > 0) return true;
+    return FT_Load_Char(Face, FT_ULong(Code), FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) == 0;
+}
+
 void TMessageFont::Draw(TPixels32& Target, int32_t X, int32_t Y, const std::string& Utf8, uint32_t Rgb) {
     if (!Face) return;
     for (size_t I = 0; I < Utf8.size();) {
         const char32_t Code = NextCodePoint(Utf8, I);
-        if (FT_Load_Char(Face, FT_ULong(Code), FT_LOAD_RENDER) != 0) continue;
+        if (!Render(Code)) continue;
         const FT_GlyphSlot G = Face->glyph;
         const FT_Bitmap& B = G->bitmap;
         // Outlines render in grey levels; a font's own bitmaps may come one bit a pixel.
@@ -122,7 +131,7 @@ void TMessageFont::Draw(TPixels32& Target, int32_t X, int32_t Y, const std::stri
                 }
             }
         }
-        X += int32_t(G->advance.x >> 6);
+        X += Advance(Code);
     }
 }
 

@@ -42,6 +42,8 @@ public:
 
 private:
     int32_t Advance(char32_t Code);
+    // Loads the glyph of Code drawn into the face's glyph slot.
+    bool Render(char32_t Code);
 
     FT_LibraryRec_* Library = nullptr;
     FT_FaceRec_* Face = nullptr;

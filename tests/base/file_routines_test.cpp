@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/other_user.h"
 #include "base/scratch_dir.h"
 
 namespace {
@@ -45,14 +46,17 @@ TEST(FileRoutines, ReadFileAtGivesZeroForWhatCannotBeRead)
 
 TEST(FileRoutines, ReadFileAtOnAnUnreadableFileGivesZero)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     ScratchDir Dir;
-    std::string F = Dir.Write("locked.bin", {1, 2, 3});
-    std::filesystem::permissions(F, std::filesystem::perms::none);
-    uint8_t Buf[3];
-    EXPECT_EQ(ReadFileAt(F, Buf, 3, 0), 0);
-    EXPECT_EQ(FileSizeOf(F), -1);
+    const std::string Open = Dir.Write("open.bin", {1, 2, 3});
+    const std::string Locked = Dir.Write("locked.bin", {1, 2, 3});
+    std::filesystem::permissions(Locked, std::filesystem::perms::none);
+    // The readable file shows that the reader reaches the folder.
+    const std::string Read = AsOtherUser([&] {
+        uint8_t Buf[3];
+        return std::to_string(ReadFileAt(Open, Buf, 3, 0)) + " " + std::to_string(ReadFileAt(Locked, Buf, 3, 0)) +
+               " " + std::to_string(FileSizeOf(Locked));
+    });
+    EXPECT_EQ(Read, "3 0 -1");
 }
 
 TEST(FileRoutines, FileSizeOf)

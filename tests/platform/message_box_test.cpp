@@ -70,6 +70,34 @@ TEST_F(MessageFontTest, JapaneseTextHasGlyphsAndDrawsInk) {
     EXPECT_EQ(Font.Width("壊れています"), 6 * Font.Width("壊"));
 }
 
+// Glyphs that reach below the baseline draw there, the underscore as a solid stroke
+// across its advance, and the text goes on after them at the width the layout counts.
+TEST_F(MessageFontTest, GlyphsBelowTheBaselineShow) {
+    const struct {
+        std::string Glyph;
+        int32_t SolidRun;
+    } Cases[] = {{"_", Font.Width("_") - 1}, {"g", 0}, {"y", 0}, {"p", 0}, {"ぎ", 0}};
+    for (const auto& C : Cases) {
+        const int32_t Left = 4, Base = 4 + Font.Ascent();
+        TPixels32 P(4 + Font.Width(C.Glyph + "A") + 8, Base + 8, 0xFFFFFF);
+        Font.Draw(P, Left, Base, C.Glyph + "A", 0x000000);
+        const auto Dark = [&](int32_t X, int32_t Y, uint32_t Below) { return (P.At(X, Y) & 0xFF) < Below; };
+        int32_t BelowBaseline = 0, LongestRun = 0, Right = 0;
+        for (int32_t Y = Base; Y < P.Height; ++Y)
+            for (int32_t X = Left, Run = 0; X < Left + Font.Width(C.Glyph); ++X) {
+                BelowBaseline += Dark(X, Y, 0xFF);
+                Run = Dark(X, Y, 0x80) ? Run + 1 : 0;
+                LongestRun = std::max(LongestRun, Run);
+            }
+        for (int32_t Y = 0; Y < Base; ++Y)
+            for (int32_t X = 0; X < P.Width; ++X)
+                if (Dark(X, Y, 0xFF)) Right = std::max(Right, X);
+        EXPECT_GT(BelowBaseline, 0) << C.Glyph;
+        EXPECT_GE(LongestRun, C.SolidRun) << C.Glyph;
+        EXPECT_NEAR(Right, Left + Font.Width(C.Glyph + "A"), 2) << C.Glyph;
+    }
+}
+
 TEST_F(MessageFontTest, LayoutHasALinePerLineEndAndFitsTheScreen) {
     const std::string Text = "セーブデータが壊れています。\rセーブデータ(HIST.DAT)を一旦消去し、\rゲームを再度始めてください。";
     const TMessageLayout L = LayOutMessage(Font, Text, {1024, 768});

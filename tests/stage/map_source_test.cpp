@@ -3,8 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "base/other_user.h"
 #include "base/scratch_dir.h"
 #include "board_picture.h"
 #include "platform/core/safe_file.h"
@@ -113,7 +112,7 @@ TEST_F(MapSource, OnlyAnExistingFileUnder300BytesGetsTheEarlierLayoutMessage)
 
 // The message a test play or replay of the map FileName gets, read as another user
 // when this one reads every file whatever its mode.
-std::string MessageFor(const std::string& FileName, const TSAF& Saf, bool AsOtherUser)
+std::string MessageFor(const std::string& FileName, const TSAF& Saf, bool ByOtherUser)
 {
     auto Load = [&] {
         TMapLoad L;
@@ -121,26 +120,7 @@ std::string MessageFor(const std::string& FileName, const TSAF& Saf, bool AsOthe
         EXPECT_FALSE(LoadPlayMap(pmReplay, 9999, 1, FileName, Saf, L, Message));
         return Message;
     };
-    if (!AsOtherUser || geteuid() != 0)
-        return Load();
-    int Pipe[2];
-    if (pipe(Pipe) != 0)
-        return "no pipe";
-    const pid_t Child = fork();
-    if (Child == 0) {
-        close(Pipe[0]);
-        const std::string Message = setgid(65534) == 0 && setuid(65534) == 0 ? Load() : "no other user";
-        (void)!write(Pipe[1], Message.data(), Message.size());
-        _exit(0);
-    }
-    close(Pipe[1]);
-    std::string Message;
-    char Buffer[512];
-    for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
-        Message.append(Buffer, size_t(N));
-    close(Pipe[0]);
-    waitpid(Child, nullptr, 0);
-    return Message;
+    return ByOtherUser ? AsOtherUser(Load) : Load();
 }
 
 // A map that cannot be read is told as it is: its name, then the path and the reason.
@@ -156,7 +136,7 @@ TEST_F(MapSource, AMapThatCannotBeReadIsToldWhyWithItsPath)
     Deep += "/deep.NBP";
     const struct {
         std::string Path, Shown, Reason;
-        bool AsOtherUser;
+        bool ByOtherUser;
     } Cases[] = {
         {Dir.File("gone.NBP"), "gone.NBP", Dir.File("gone.NBP") + ": No such file or directory", false},
         {Locked, "locked.NBP", Locked + ": Permission denied", true},
@@ -165,7 +145,7 @@ TEST_F(MapSource, AMapThatCannotBeReadIsToldWhyWithItsPath)
         {Deep, "deep.NBP", ShownPath(Deep) + ": File name too long", false},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(MessageFor(C.Path, Saf, C.AsOtherUser), C.Shown + "は、読めませんでした。\r" + C.Reason);
+        EXPECT_EQ(MessageFor(C.Path, Saf, C.ByOtherUser), C.Shown + "は、読めませんでした。\r" + C.Reason);
 }
 
 }  // namespace
