@@ -10,6 +10,7 @@
 #include "base/startup.h"
 #include "base/timers.h"
 #include "graphics/core/bitmap.h"
+#include "graphics/core/control.h"
 #include "platform/core/application.h"
 #include "platform/core/keys.h"
 #include "platform/core/window.h"
@@ -123,4 +124,19 @@ struct TRecordingControl : TControl {
     TPixelSurface* Watch;
     std::vector<uint64_t> Times;
     std::vector<int> Bytes;
+};
+
+// The picture's pixel bytes, row by row.
+inline std::vector<uint8_t> Bytes(TBitmapX& B) {
+    std::vector<uint8_t> out;
+    for (int32_t y = 0; y < B.PixHeight; ++y) out.insert(out.end(), B.Row(y), B.Row(y) + 3 * B.PixWidth);
+    return out;
+}
+
+// A control that keeps the target's pixels at each repaint.
+struct TFrameControl : TControl {
+    explicit TFrameControl(TBitmapX& Target) : Target(Target) {}
+    void Repaint() override { Frames.push_back(Bytes(Target)); }
+    TBitmapX& Target;
+    std::vector<std::vector<uint8_t>> Frames;
 };

@@ -12,20 +12,6 @@ namespace {
 
 using TBlindsFn = bool (*)(TCanvas&, int32_t, int32_t, TBitmapX&, int32_t, int32_t, TControl*);
 
-std::vector<uint8_t> Bytes(TBitmapX& B) {
-    std::vector<uint8_t> out;
-    for (int32_t y = 0; y < B.PixHeight; ++y) out.insert(out.end(), B.Row(y), B.Row(y) + 3 * B.PixWidth);
-    return out;
-}
-
-// A control that keeps the target's pixels at each repaint.
-struct TFrameControl : TControl {
-    explicit TFrameControl(TBitmapX& Target) : Target(Target) {}
-    void Repaint() override { Frames.push_back(Bytes(Target)); }
-    TBitmapX& Target;
-    std::vector<std::vector<uint8_t>> Frames;
-};
-
 }  // namespace
 
 using CanvasBlinds = EffectTest;

@@ -70,19 +70,6 @@ const TSweepRule ColumnsIn{"columns in", [](int64_t S, int64_t W, int64_t) { ret
 const TSweepRule RowsIn{"rows in", [](int64_t S, int64_t, int64_t H) { return S + Ceil(H, S); },
                         [](int64_t S, int64_t, int64_t H, int64_t K) { return Inward(S, H, K, false); }};
 
-std::vector<uint8_t> Bytes(TBitmapX& B) {
-    std::vector<uint8_t> out;
-    for (int32_t y = 0; y < B.PixHeight; ++y) out.insert(out.end(), B.Row(y), B.Row(y) + 3 * B.PixWidth);
-    return out;
-}
-
-struct TFrameControl : TControl {
-    explicit TFrameControl(TBitmapX& Target) : Target(Target) {}
-    void Repaint() override { Frames.push_back(Bytes(Target)); }
-    TBitmapX& Target;
-    std::vector<std::vector<uint8_t>> Frames;
-};
-
 // Draws a line of the W x H area at (X, Y) of Model: Paint(x, y) for each of its pixels.
 void DrawLine(const TLine& L, int32_t W, int32_t H, const std::function<void(int32_t, int32_t)>& Paint) {
     if (L.At < 0 || L.At >= (L.Column ? W : H)) return;
