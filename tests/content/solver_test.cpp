@@ -68,21 +68,21 @@ TEST(ContentSolver, ASurveyCountsThePositionsWithNoClearLeftAndTheTrapsOnTheWay)
     EXPECT_EQ(Direct.Dead, 14u);
     EXPECT_FALSE(Direct.ImperfectClear);
     EXPECT_FALSE(Direct.Exhausted);
-    EXPECT_EQ(Direct.Traps, 0);
+    EXPECT_TRUE(Direct.Traps.empty());
     // Down first stands beside the piece, where a push to the right loses; a pause is no step.
     const std::vector<uint8_t> Detour = {dirDown, dirPause, dirUp,   dirRight, dirRight,
                                          dirLeft, dirDown,  dirDown, dirDown};
     TSurvey Round = SurveyStage(Hole, Detour, 1000);
-    EXPECT_EQ(Round.Traps, 1);
-    EXPECT_EQ(Round.PerfectTraps, 1);
+    EXPECT_EQ(Round.Traps, std::vector<int32_t>{2});
+    EXPECT_EQ(Round.PerfectTraps, std::vector<int32_t>{2});
     // Straight to the exit leaves the piece; pushing it down from beside the key
     // loses only the perfect clear.
     const TStageMap Spare = Stage(" #######\n #@k..E#\n #..1o.#\n #.....#\n #######\n");
     TSurvey Walk = SurveyStage(Spare, {dirRight, dirRight, dirRight, dirRight}, 1000);
     EXPECT_TRUE(Walk.ImperfectClear);
     EXPECT_EQ(Walk.Dead, 0u);
-    EXPECT_EQ(Walk.Traps, 0);
-    EXPECT_EQ(Walk.PerfectTraps, 1);
+    EXPECT_TRUE(Walk.Traps.empty());
+    EXPECT_EQ(Walk.PerfectTraps, std::vector<int32_t>{3});
     EXPECT_TRUE(SurveyStage(Spare, {}, 20).Exhausted);
 }
 

@@ -44,6 +44,14 @@ void PrintSolution(const char* What, const std::optional<TSolution>& S)
     std::printf("\n");
 }
 
+void PrintSteps(const char* What, const std::vector<int32_t>& Steps)
+{
+    std::printf("%s: %zu", What, Steps.size());
+    for (size_t N = 0; N < Steps.size(); ++N)
+        std::printf("%s%d", N ? ", " : " (", Steps[N]);
+    std::printf("%s\n", Steps.empty() ? "" : ")");
+}
+
 int Solve(int argc, char** argv)
 {
     int At = 1;
@@ -73,9 +81,10 @@ int Solve(int argc, char** argv)
         std::printf("reachable: more than %zu\n", Limit);
         return 3;
     }
-    std::printf("imperfect clear: %s\nreachable: %zu, %zu with no clear left\n"
-                "solution traps: %d leave no clear, %d no perfect clear\n",
-                V.ImperfectClear ? "yes" : "no", V.Positions, V.Dead, V.Traps, V.PerfectTraps);
+    std::printf("imperfect clear: %s\nreachable: %zu, %zu with no clear left\n",
+                V.ImperfectClear ? "yes" : "no", V.Positions, V.Dead);
+    PrintSteps("steps where a move leaves no clear", V.Traps);
+    PrintSteps("steps where a move leaves no perfect clear", V.PerfectTraps);
     return R.Exhausted ? 3 : (R.Clear ? 0 : 1);
 }
 

@@ -401,12 +401,15 @@ TSurvey SurveyStage(const TStageMap& Map, const std::vector<uint8_t>& Solution, 
             Out.ImperfectClear |= Moves[N * 4 + D] == ClearMove;
     }
     size_t At = 0;
+    int32_t Step = 0;
     for (uint8_t M : Solution) {
         if (M > dirDown)
             continue;
-        Out.Traps += Loses(Moves, Alive, At);
-        if (R.Perfect)
-            Out.PerfectTraps += Loses(Moves, PerfectAlive, At);
+        ++Step;
+        if (Loses(Moves, Alive, At))
+            Out.Traps.push_back(Step);
+        if (R.Perfect && Loses(Moves, PerfectAlive, At))
+            Out.PerfectTraps.push_back(Step);
         const uint32_t To = Moves[At * 4 + M];
         if (To == ClearMove || To == PerfectMove)
             break;

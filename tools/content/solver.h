@@ -50,8 +50,8 @@ struct TSurvey {
     bool ImperfectClear = false;  // a clear that leaves a piece or bomb behind
     size_t Positions = 0;         // reachable positions in all
     size_t Dead = 0;              // of them, those from which no clear is left
-    int32_t Traps = 0;            // steps of the solution where a move on offer leaves no clear
-    int32_t PerfectTraps = 0;     // ... leaves no perfect clear (0 when there is none)
+    std::vector<int32_t> Traps;         // steps of the solution (from 1) where another move would leave no clear
+    std::vector<int32_t> PerfectTraps;  // ... would leave no perfect clear (empty when there is none)
     bool Exhausted = false;       // more than the limit of positions: nothing else is settled
 };
 

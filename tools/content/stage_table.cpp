@@ -79,7 +79,7 @@ std::string StageTable(const std::string& StageDir, size_t Limit)
         if (V.Exhausted)
             throw std::runtime_error(Name + ": more than " + std::to_string(Limit) + " reachable positions");
         T << " | " << (V.ImperfectClear ? "yes" : "no") << " | " << V.Positions << " | " << Share(V.Dead, V.Positions)
-          << " | " << V.Traps << " | " << (R.Perfect ? std::to_string(V.PerfectTraps) : "-") << " |\n";
+          << " | " << V.Traps.size() << " | " << (R.Perfect ? std::to_string(V.PerfectTraps.size()) : "-") << " |\n";
     }
     return T.str();
 }
