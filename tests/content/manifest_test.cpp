@@ -79,6 +79,15 @@ TEST(ContentManifest, TheArchiveHoldsEachEntryAsListedAndNothingElse)
             ASSERT_TRUE(DecodeStageMap(Bytes, E.Name, Map, Error)) << Error;
             EXPECT_TRUE(LoadStageMap(Map, E.Name, Loaded, Error)) << Error;
             EXPECT_EQ(Bytes.size(), 304 + Map.Name.size());
+            // The board, drawn where the play screen draws it, lies whole in the window.
+            for (int X = 0; X < BoardWidth; ++X)
+                for (int Y = 0; Y < BoardHeight; ++Y) {
+                    if (Loaded.Board[CellIndex(X, Y)] == ccVoid)
+                        continue;
+                    const int32_t Left = X * 36 + Loaded.BoardOffsetX - 40;
+                    EXPECT_TRUE(X >= 1 && X <= 18 && Y >= 1 && Y <= 12 && Left >= 0 && Left + 36 <= 640)
+                        << E.Name << ": cell (" << X << ", " << Y << ") drawn from x " << Left;
+                }
             break;
         }
         case TEntryForm::Moves:

@@ -56,6 +56,36 @@ TEST(ContentSolver, AnUnsolvableStageIsSearchedToTheEndAndAHugeSearchStops)
     EXPECT_GT(Open.Positions, 50u);
 }
 
+TEST(ContentSolver, ASurveyCountsThePositionsWithNoClearLeftAndTheTrapsOnTheWay)
+{
+    // The piece must drop into the hole before the exit; pushed left or right it
+    // sticks for good: 4 positions before the key, 5 after it on each side, though
+    // the left side needs the key first (the 4 without it cannot be reached).
+    const TStageMap Hole = Stage(" #####\n #@.k#\n #.1.#\n ##o##\n  #E#\n  ###\n");
+    const std::vector<uint8_t> Shortest = {dirRight, dirRight, dirLeft, dirDown, dirDown, dirDown};
+    TSurvey Direct = SurveyStage(Hole, Shortest, 1000);
+    EXPECT_EQ(Direct.Positions, 36u);
+    EXPECT_EQ(Direct.Dead, 14u);
+    EXPECT_FALSE(Direct.ImperfectClear);
+    EXPECT_FALSE(Direct.Exhausted);
+    EXPECT_TRUE(Direct.Traps.empty());
+    // Down first stands beside the piece, where a push to the right loses; a pause is no step.
+    const std::vector<uint8_t> Detour = {dirDown, dirPause, dirUp,   dirRight, dirRight,
+                                         dirLeft, dirDown,  dirDown, dirDown};
+    TSurvey Round = SurveyStage(Hole, Detour, 1000);
+    EXPECT_EQ(Round.Traps, std::vector<int32_t>{2});
+    EXPECT_EQ(Round.PerfectTraps, std::vector<int32_t>{2});
+    // Straight to the exit leaves the piece; pushing it down from beside the key
+    // loses only the perfect clear.
+    const TStageMap Spare = Stage(" #######\n #@k..E#\n #..1o.#\n #.....#\n #######\n");
+    TSurvey Walk = SurveyStage(Spare, {dirRight, dirRight, dirRight, dirRight}, 1000);
+    EXPECT_TRUE(Walk.ImperfectClear);
+    EXPECT_EQ(Walk.Dead, 0u);
+    EXPECT_TRUE(Walk.Traps.empty());
+    EXPECT_EQ(Walk.PerfectTraps, std::vector<int32_t>{3});
+    EXPECT_TRUE(SurveyStage(Spare, {}, 20).Exhausted);
+}
+
 TEST(ContentSolver, ABanTakesAwayTheMovesOfOneElement)
 {
     struct TCase {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tools/content/board_fit.h"
 #include "tools/content/manifest.h"
 #include "tools/content/stage_text.h"
 
@@ -48,6 +49,35 @@ TEST(ContentSources, BadSourcesAreRefusedWithTheirLine)
         } catch (const std::runtime_error& E) {
             EXPECT_NE(std::string(E.what()).find(C.Why), std::string::npos) << E.what();
         }
+    }
+}
+
+TEST(ContentSources, ABoardThatLeavesTheWindowIsNamed)
+{
+    const std::string Centred = "title T\ndifficulty 0\ncentre yes\nperfect yes\nauthor A\nsolution\nmap\n";
+    const std::string Left = "title T\ndifficulty 0\ncentre no\nperfect yes\nauthor A\nsolution\nmap\n";
+    const std::string Row = "#@" + std::string(13, '.') + "E#";  // 17 cells
+    const struct {
+        std::string Text, Why;  // Why empty: the board is whole on the screen
+    } Cases[] = {
+        {Centred + "\n " + Row + "\n", ""},
+        {Centred + "\n  " + Row + "\n", ""},
+        {Left + "\n  " + Row.substr(1) + "\n", ""},
+        {Left + "\n  " + Row + "\n", "cell (18, 1) is drawn at x 608..644"},
+        // Column 19 keeps the centring off.
+        {Centred + "\n   " + Row + "\n", "cell (18, 1) is drawn at x 608..644"},
+        // 18 columns centred lose 4 pixels on each side.
+        {Centred + "\n #" + Row + "\n", "cell (1, 1) is drawn at x -4..32"},
+        {Left + "\n " + Row + "\n", "cell (1, 1) is drawn at x -4..32"},
+        {Centred + std::string(13, '\n') + " " + std::string(17, '#') + "\n", "cell (1, 13) is outside"},
+        {Left + " ##\n", "cell (1, 0) is outside"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Why = BoardOffScreen(ParseStageText(C.Text, "t").Map);
+        if (C.Why.empty())
+            EXPECT_EQ(Why, "") << C.Text;
+        else
+            EXPECT_NE(Why.find(C.Why), std::string::npos) << C.Text << " -> " << Why;
     }
 }
 

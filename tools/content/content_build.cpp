@@ -8,6 +8,7 @@
 #include "graphics/core/bitmap.h"
 #include "stage/core/stage_map.h"
 #include "tools/content/anim_parts.h"
+#include "tools/content/board_fit.h"
 #include "tools/content/board_parts.h"
 #include "tools/content/contact_sheet.h"
 #include "tools/content/manifest.h"
@@ -83,6 +84,15 @@ std::string StagePath(const std::string& DataDir, const std::string& Name)
     return DataDir + "/stages/" + Name + ".txt";
 }
 
+TStageSource OnScreenStage(const std::string& DataDir, const std::string& Name)
+{
+    TStageSource S = LoadStageText(StagePath(DataDir, Name));
+    const std::string Why = BoardOffScreen(S.Map);
+    if (!Why.empty())
+        throw std::runtime_error(Name + ": the board leaves the screen: " + Why);
+    return S;
+}
+
 } // namespace
 
 TContent BuildContent(const std::string& DataDir)
@@ -99,10 +109,10 @@ TContent BuildContent(const std::string& DataDir)
         throw std::runtime_error("no stage under " + DataDir + "/stages");
     std::vector<TStageMap> Stages;
     for (int32_t N = 0; N <= StageCount; ++N) {
-        Stages.push_back(LoadStageText(StagePath(DataDir, StageMapEntryName(N))).Map);
+        Stages.push_back(OnScreenStage(DataDir, StageMapEntryName(N)).Map);
         Add({StageMapEntryName(N), "", EncodeStageMap(Stages.back())});
     }
-    TStageSource Demo = LoadStageText(StagePath(DataDir, "DEMOMAP"));
+    TStageSource Demo = OnScreenStage(DataDir, "DEMOMAP");
     Add({"DEMOMAP", "", EncodeStageMap(Demo.Map)});
     Add({"DEMOSTEP", "", Demo.Solution});
     Add({"STAGENUM", "", Int32Bytes(StageCount)});

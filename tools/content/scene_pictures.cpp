@@ -167,7 +167,7 @@ TImage Dawn()
     TPose Pose;
     Pose.Face = TFace::Down;
     Pose.Arms = TArms::Cheer;
-    I.Over(Mirvo(Pose, 2), 120, 300);
+    I.Over(Mirvo(Pose, 2), 12, 300);
     return I;
 }
 

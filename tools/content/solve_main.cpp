@@ -4,6 +4,10 @@
 //       The shortest clear and the shortest perfect clear of a stage text, as
 //       solution lines, with the positions searched; WORDS bans moves (see TBan).
 //       Exit status 0 cleared, 1 no clear, 2 bad input, 3 more positions than LIMIT.
+//   mirvo_solve --survey STAGE.txt [LIMIT]
+//       The same, then a search of every reachable position: whether an imperfect
+//       clear exists, how many positions have no clear left, and the steps of the
+//       stage's solution where a move on offer loses the clear or the perfect clear.
 //   mirvo_solve --table STAGEDIR OUT.md [LIMIT]
 //       Writes the search table of the stages. Exit status 0 written, 2 failed.
 //
@@ -40,16 +44,28 @@ void PrintSolution(const char* What, const std::optional<TSolution>& S)
     std::printf("\n");
 }
 
+void PrintSteps(const char* What, const std::vector<int32_t>& Steps)
+{
+    std::printf("%s: %zu", What, Steps.size());
+    for (size_t N = 0; N < Steps.size(); ++N)
+        std::printf("%s%d", N ? ", " : " (", Steps[N]);
+    std::printf("%s\n", Steps.empty() ? "" : ")");
+}
+
 int Solve(int argc, char** argv)
 {
     int At = 1;
     TBan Ban;
-    if (std::string(argv[At]) == "--ban" && argc > At + 1) {
+    bool Survey = false;
+    if (std::string(argv[At]) == "--survey") {
+        Survey = true;
+        ++At;
+    } else if (std::string(argv[At]) == "--ban" && argc > At + 1) {
         Ban = ParseBan(argv[At + 1]);
         At += 2;
     }
     if (At >= argc || argc - At > 2) {
-        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS] STAGE.txt [LIMIT]\n");
+        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS | --survey] STAGE.txt [LIMIT]\n");
         return 2;
     }
     TStageSource S = LoadStageText(argv[At]);
@@ -58,6 +74,17 @@ int Solve(int argc, char** argv)
     PrintSolution("clear", R.Clear);
     PrintSolution("perfect clear", R.Perfect);
     std::printf("positions: %zu%s\n", R.Positions, R.Exhausted ? " (the limit)" : "");
+    if (!Survey)
+        return R.Exhausted ? 3 : (R.Clear ? 0 : 1);
+    const TSurvey V = SurveyStage(S.Map, S.Solution, Limit);
+    if (V.Exhausted) {
+        std::printf("reachable: more than %zu\n", Limit);
+        return 3;
+    }
+    std::printf("imperfect clear: %s\nreachable: %zu, %zu with no clear left\n",
+                V.ImperfectClear ? "yes" : "no", V.Positions, V.Dead);
+    PrintSteps("steps where a move leaves no clear", V.Traps);
+    PrintSteps("steps where a move leaves no perfect clear", V.PerfectTraps);
     return R.Exhausted ? 3 : (R.Clear ? 0 : 1);
 }
 
@@ -79,7 +106,7 @@ int Table(int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS] STAGE.txt [LIMIT] | --table STAGEDIR OUT.md [LIMIT]\n");
+        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS | --survey] STAGE.txt [LIMIT] | --table STAGEDIR OUT.md [LIMIT]\n");
         return 2;
     }
     try {

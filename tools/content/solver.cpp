@@ -1,6 +1,7 @@
 #include "tools/content/solver.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 
@@ -23,10 +24,10 @@ struct TNode {
 };
 
 // The boards met so far, each kept once: the codes of the cells that can change
-// and the key, with the player's cells already reached on it.
+// and the key.
 class TBoardTable {
 public:
-    explicit TBoardTable(size_t Length) : FLength(Length), FWords((Length + 63) / 64), FSlots(1 << 12, 0) {}
+    explicit TBoardTable(size_t Length) : FLength(Length), FSlots(1 << 12, 0) {}
 
     size_t Length() const { return FLength; }
     const uint8_t* At(uint32_t Id) const { return FBytes.data() + size_t(Id) * FLength; }
@@ -43,24 +44,12 @@ public:
                 FSlots[S] = Id + 1;
                 FHashes.push_back(H);
                 FBytes.insert(FBytes.end(), Board, Board + FLength);
-                FReached.resize(FReached.size() + FWords, 0);
                 return Id;
             }
             const uint32_t Id = FSlots[S] - 1;
             if (FHashes[Id] == H && std::memcmp(At(Id), Board, FLength) == 0)
                 return Id;
         }
-    }
-
-    // Marks Cell reached on board Id; false when it was before.
-    bool Reach(uint32_t Id, uint16_t Cell)
-    {
-        uint64_t& W = FReached[size_t(Id) * FWords + Cell / 64];
-        const uint64_t Bit = uint64_t(1) << (Cell % 64);
-        if (W & Bit)
-            return false;
-        W |= Bit;
-        return true;
     }
 
 private:
@@ -93,16 +82,66 @@ private:
         FSlots.swap(Slots);
     }
 
-    size_t FLength, FWords;
+    size_t FLength;
     std::vector<uint8_t> FBytes;
     std::vector<uint32_t> FHashes;
     std::vector<uint32_t> FSlots;  // board number + 1; 0 is free
-    std::vector<uint64_t> FReached;
 };
+
+// The positions reached so far, by their board and the player's cell.
+class TNodeTable {
+public:
+    TNodeTable() : FSlots(1 << 12, 0) {}
+
+    // The number of the position (Board, Cell) among Nodes; Fresh when it is not
+    // there yet, and then it is marked as the next one.
+    uint32_t Find(const std::vector<TNode>& Nodes, uint32_t Board, uint16_t Cell, uint32_t Fresh)
+    {
+        if ((Fresh + 1) * 2 > FSlots.size())
+            Grow(Nodes, Fresh);
+        const size_t Mask = FSlots.size() - 1;
+        for (size_t S = Hash(Board, Cell) & Mask;; S = (S + 1) & Mask) {
+            if (FSlots[S] == 0) {
+                FSlots[S] = Fresh + 1;
+                return Fresh;
+            }
+            const TNode& N = Nodes[FSlots[S] - 1];
+            if (N.Board == Board && N.Cell == Cell)
+                return FSlots[S] - 1;
+        }
+    }
+
+private:
+    static size_t Hash(uint32_t Board, uint16_t Cell)
+    {
+        uint64_t H = (uint64_t(Board) << 16 | Cell) * 0x9E3779B97F4A7C15ull;
+        return size_t(H >> 32);
+    }
+
+    void Grow(const std::vector<TNode>& Nodes, uint32_t Count)
+    {
+        std::vector<uint32_t> Slots(FSlots.size() * 2, 0);
+        const size_t Mask = Slots.size() - 1;
+        for (uint32_t Id = 0; Id < Count; ++Id) {
+            size_t S = Hash(Nodes[Id].Board, Nodes[Id].Cell) & Mask;
+            while (Slots[S] != 0)
+                S = (S + 1) & Mask;
+            Slots[S] = Id + 1;
+        }
+        FSlots.swap(Slots);
+    }
+
+    std::vector<uint32_t> FSlots;  // position number + 1; 0 is free
+};
+
+// What a move from a position leads to, beside another position's number.
+constexpr uint32_t NoMove = 0xFFFFFFFF, ClearMove = 0xFFFFFFFE, PerfectMove = 0xFFFFFFFD;
 
 class TSearcher {
 public:
-    TSearcher(const TStageMap& Map, const TBan& Ban) : FBan(Ban), FNumberOf(BoardCells, -1), FBoards(0)
+    // Whole: search every reachable position and keep where each move leads.
+    TSearcher(const TStageMap& Map, const TBan& Ban, bool Whole)
+        : FBan(Ban), FWhole(Whole), FNumberOf(BoardCells, -1), FBoards(0)
     {
         StartRules(FRules, Map);
         FTemplate = FRules.Board[blLive];
@@ -125,27 +164,26 @@ public:
         TSearch Out;
         Pack(FRules, FBoard.data());
         const uint32_t First = FBoards.Intern(FBoard.data());
-        const uint16_t Start = uint16_t(FNumberOf[CellIndex(FRules.PlayerX, FRules.PlayerY)]);
-        FBoards.Reach(First, Start);
-        FNodes.push_back({First, 0, Start, 0});
+        Add(First, uint16_t(FNumberOf[CellIndex(FRules.PlayerX, FRules.PlayerY)]), 0, 0);
         for (size_t I = 0; I < FNodes.size(); ++I) {
             const TNode Node = FNodes[I];
             std::memcpy(FBoard.data(), FBoards.At(Node.Board), FBoard.size());
             const int32_t Cell = FCellOf[Node.Cell];
             const int32_t X = Cell / BoardHeight, Y = Cell % BoardHeight;
             for (uint8_t Dir = dirRight; Dir <= dirDown; ++Dir) {
+                uint32_t To = NoMove;
                 const int16_t N = FNumberOf[CellIndex(X + StepX[Dir], Y + StepY[Dir])];
-                if (N < 0)
-                    continue;
-                const uint8_t Code = FBoard[size_t(N)];
-                if (Code == ccFloor || Code == ccExit) {
-                    Add(Node.Board, uint16_t(N), I, Dir);
-                } else if (Code == ccGoal || Code == ccKey || IsPushable(Code)) {
-                    if (Play(X, Y, I, Dir, Out))
-                        break;
-                }
+                const uint8_t Code = N < 0 ? uint8_t(ccWall) : FBoard[size_t(N)];
+                if (Code == ccFloor || Code == ccExit)
+                    To = Add(Node.Board, uint16_t(N), I, Dir);
+                else if (Code == ccGoal || Code == ccKey || IsPushable(Code))
+                    To = Play(X, Y, I, Dir, Out);
+                if (FWhole)
+                    FMoves.push_back(To);
+                else if (Out.Perfect)
+                    break;
             }
-            if (Out.Perfect)
+            if (Out.Perfect && !FWhole)
                 break;
             if (FNodes.size() > Limit) {
                 Out.Exhausted = true;
@@ -156,6 +194,10 @@ public:
         return Out;
     }
 
+    // Per position, where each of its four moves leads (NoMove, ClearMove,
+    // PerfectMove or a position's number); filled by a whole search.
+    const std::vector<uint32_t>& Moves() const { return FMoves; }
+
 private:
     void Pack(const TStageRules& S, uint8_t* Board) const
     {
@@ -164,14 +206,18 @@ private:
         Board[FCellOf.size()] = S.KeyTaken;
     }
 
-    void Add(uint32_t Board, uint16_t Cell, size_t Parent, uint8_t Dir)
+    // The number of position (Board, Cell), added when it is new.
+    uint32_t Add(uint32_t Board, uint16_t Cell, size_t Parent, uint8_t Dir)
     {
-        if (FBoards.Reach(Board, Cell))
+        const uint32_t Fresh = uint32_t(FNodes.size());
+        const uint32_t Id = FNodeTable.Find(FNodes, Board, Cell, Fresh);
+        if (Id == Fresh)
             FNodes.push_back({Board, uint32_t(Parent), Cell, Dir});
+        return Id;
     }
 
-    // A move that changes the board, made by the rules. True once the search is done.
-    bool Play(int32_t X, int32_t Y, size_t From, uint8_t Dir, TSearch& Out)
+    // A move that changes the board, made by the rules: where it leads.
+    uint32_t Play(int32_t X, int32_t Y, size_t From, uint8_t Dir, TSearch& Out)
     {
         TStageRules& S = FRules;
         CopyBoard(FTemplate, S.Board[blLive]);
@@ -185,17 +231,16 @@ private:
         S.StageScore = S.TotalScore = 0;
         const TMoveResult R = S.Move(TDirection(Dir));
         if (R.Outcome == moBlocked || Banned(R))
-            return false;
+            return NoMove;
         if (S.Cleared) {
             if (!Out.Clear)
                 Out.Clear = Solution(From, Dir);
-            if (R.Perfect)
+            if (R.Perfect && !Out.Perfect)
                 Out.Perfect = Solution(From, Dir);
-            return R.Perfect;
+            return R.Perfect ? PerfectMove : ClearMove;
         }
         Pack(S, FNext.data());
-        Add(FBoards.Intern(FNext.data()), uint16_t(FNumberOf[CellIndex(S.PlayerX, S.PlayerY)]), From, Dir);
-        return false;
+        return Add(FBoards.Intern(FNext.data()), uint16_t(FNumberOf[CellIndex(S.PlayerX, S.PlayerY)]), From, Dir);
     }
 
     bool Banned(const TMoveResult& R) const
@@ -230,14 +275,63 @@ private:
     }
 
     TBan FBan;
+    bool FWhole;
     TStageRules FRules;
     TBoard FTemplate{};
     std::vector<int16_t> FCellOf;    // board cell of each changing cell
     std::vector<int16_t> FNumberOf;  // changing cell number of each board cell, -1 for none
     TBoardTable FBoards;
+    TNodeTable FNodeTable;
     std::vector<TNode> FNodes;
+    std::vector<uint32_t> FMoves;
     std::vector<uint8_t> FBoard, FNext;
 };
+
+// Marks the positions from which a move of a kind in Ends can be reached: a
+// search backwards along the moves.
+std::vector<bool> CanReach(const std::vector<uint32_t>& Moves, size_t Count, std::initializer_list<uint32_t> Ends)
+{
+    std::vector<uint32_t> Start(Count + 1, 0), From;
+    for (size_t N = 0; N < Count; ++N)
+        for (int D = 0; D < 4; ++D)
+            if (Moves[N * 4 + D] < Count)
+                ++Start[Moves[N * 4 + D] + 1];
+    for (size_t N = 0; N < Count; ++N)
+        Start[N + 1] += Start[N];
+    From.resize(Start[Count]);
+    std::vector<uint32_t> Fill(Start.begin(), Start.end() - 1);
+    for (size_t N = 0; N < Count; ++N)
+        for (int D = 0; D < 4; ++D)
+            if (Moves[N * 4 + D] < Count)
+                From[Fill[Moves[N * 4 + D]]++] = uint32_t(N);
+    std::vector<bool> Reach(Count, false);
+    std::vector<uint32_t> Queue;
+    for (size_t N = 0; N < Count; ++N)
+        for (int D = 0; D < 4; ++D)
+            for (uint32_t E : Ends)
+                if (Moves[N * 4 + D] == E && !Reach[N]) {
+                    Reach[N] = true;
+                    Queue.push_back(uint32_t(N));
+                }
+    for (size_t Q = 0; Q < Queue.size(); ++Q)
+        for (uint32_t I = Start[Queue[Q]]; I < Start[Queue[Q] + 1]; ++I)
+            if (!Reach[From[I]]) {
+                Reach[From[I]] = true;
+                Queue.push_back(From[I]);
+            }
+    return Reach;
+}
+
+// Whether a move from position N leads where Alive is false.
+bool Loses(const std::vector<uint32_t>& Moves, const std::vector<bool>& Alive, size_t N)
+{
+    for (int D = 0; D < 4; ++D) {
+        const uint32_t To = Moves[N * 4 + D];
+        if (To < Alive.size() && !Alive[To])
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -286,5 +380,41 @@ TBan ParseBan(const std::string& Words)
 
 TSearch SearchStage(const TStageMap& Map, size_t Limit, const TBan& Ban)
 {
-    return TSearcher(Map, Ban).Run(Limit);
+    return TSearcher(Map, Ban, false).Run(Limit);
+}
+
+TSurvey SurveyStage(const TStageMap& Map, const std::vector<uint8_t>& Solution, size_t Limit)
+{
+    TSearcher Searcher(Map, {}, true);
+    const TSearch R = Searcher.Run(Limit);
+    TSurvey Out;
+    Out.Positions = R.Positions;
+    Out.Exhausted = R.Exhausted;
+    if (R.Exhausted)
+        return Out;
+    const std::vector<uint32_t>& Moves = Searcher.Moves();
+    const std::vector<bool> Alive = CanReach(Moves, R.Positions, {ClearMove, PerfectMove});
+    const std::vector<bool> PerfectAlive = CanReach(Moves, R.Positions, {PerfectMove});
+    for (size_t N = 0; N < R.Positions; ++N) {
+        Out.Dead += !Alive[N];
+        for (int D = 0; D < 4; ++D)
+            Out.ImperfectClear |= Moves[N * 4 + D] == ClearMove;
+    }
+    size_t At = 0;
+    int32_t Step = 0;
+    for (uint8_t M : Solution) {
+        if (M > dirDown)
+            continue;
+        ++Step;
+        if (Loses(Moves, Alive, At))
+            Out.Traps.push_back(Step);
+        if (R.Perfect && Loses(Moves, PerfectAlive, At))
+            Out.PerfectTraps.push_back(Step);
+        const uint32_t To = Moves[At * 4 + M];
+        if (To == ClearMove || To == PerfectMove)
+            break;
+        if (To != NoMove)
+            At = To;
+    }
+    return Out;
 }

@@ -45,3 +45,17 @@ struct TSearch {
 // clear is found, when no position is left, or past Limit positions. Throws
 // std::runtime_error for a map the game would refuse.
 TSearch SearchStage(const TStageMap& Map, size_t Limit, const TBan& Ban = {});
+
+struct TSurvey {
+    bool ImperfectClear = false;  // a clear that leaves a piece or bomb behind
+    size_t Positions = 0;         // reachable positions in all
+    size_t Dead = 0;              // of them, those from which no clear is left
+    std::vector<int32_t> Traps;         // steps of the solution (from 1) where another move would leave no clear
+    std::vector<int32_t> PerfectTraps;  // ... would leave no perfect clear (empty when there is none)
+    bool Exhausted = false;       // more than the limit of positions: nothing else is settled
+};
+
+// Searches every position of Map reachable through the rules, and walks Solution
+// (TDirection codes, pauses skipped) through them. Throws std::runtime_error for a
+// map the game would refuse.
+TSurvey SurveyStage(const TStageMap& Map, const std::vector<uint8_t>& Solution, size_t Limit);
