@@ -7,15 +7,15 @@
 
 namespace {
 
-// Scenes wait for the player once each (stages 5 and 0 have no pictures after them,
-// nor stage 5 before it, so each shows nothing and has no text page); clicks 2 s
+// Scenes wait for the player once each (stages 6 and 0 have no pictures after them,
+// nor stage 6 before it, so each shows nothing and has no text page); clicks 2 s
 // apart tell how many were shown. The scenes after a stage come with its whole
 // visual-map byte, above 15, which tells them apart after stage 0 (-0).
 TEST(Scenes, OnlyTheScenesUpToTheFirstClearBitAreShown) {
     struct {
         int32_t Stage, Flags, Shown;
-    } Cases[] = {{5, 0x05, 1},  {5, 0x03, 2},  {5, 0x00, 0},  {-5, 0x10, 1},
-                 {-5, 0x70, 3}, {-5, 0x01, 0}, {0, 0x10, 1},  {0, 0x30, 2}};
+    } Cases[] = {{6, 0x05, 1},  {6, 0x03, 2},  {6, 0x00, 0},  {-6, 0x10, 1},
+                 {-6, 0x70, 3}, {-6, 0x01, 0}, {0, 0x10, 1},  {0, 0x30, 2}};
     for (const auto& C : Cases) {
         GameFixture F;
         for (uint64_t N = 0; N < 4; ++N) {

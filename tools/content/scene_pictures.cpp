@@ -206,7 +206,7 @@ const std::vector<TScene>& Story()
         {0, false, 1, AtTheDoor,
          {{"Mirvo, the lamp keeper's helper,", "takes down the old key.",
            "\"Floor by floor I'll clear the way", "and bring the colours home!\""}}},
-        {7, false, 0, PowderFloor,
+        {5, false, 0, PowderFloor,
          {{"The lower floors are clear.", "Up here the air smells of powder:",
            "the storm left bombs among the pieces.", "One spark, and a whole row goes up..."},
           {"Mirvo grins.", "\"Then a spark is what I need.\""}}},
