@@ -1,7 +1,23 @@
 #include "platform/sdl/x11_window.h"
 #include <SDL_syswm.h>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+XErrorHandler NextX11ErrorHandler = nullptr;
+
+// A window gone between a request and the server's answer (a frame the window manager
+// dropped while the game's window was hidden or torn down) is passed over; any other
+// error goes on to the handler that was there before, SDL's, which ends the program.
+int PassOverGoneWindows(::Display* D, XErrorEvent* E) {
+    if (E->error_code == BadWindow || E->error_code == BadDrawable) {
+        std::fprintf(stderr, "X11: request %d on window 0x%lx, which is gone; passed over\n", int(E->request_code),
+                     E->resourceid);
+        return 0;
+    }
+    return NextX11ErrorHandler ? NextX11ErrorHandler(D, E) : 0;
+}
 
 bool X11Info(SDL_Window* Window, SDL_SysWMinfo& Info) {
     SDL_VERSION(&Info.version);
@@ -9,6 +25,13 @@ bool X11Info(SDL_Window* Window, SDL_SysWMinfo& Info) {
 }
 
 } // namespace
+
+void PassOverGoneX11Windows() {
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    if (!Driver || std::strcmp(Driver, "x11") != 0) return;
+    const XErrorHandler Previous = XSetErrorHandler(PassOverGoneWindows);
+    if (Previous != PassOverGoneWindows) NextX11ErrorHandler = Previous;
+}
 
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top) {
     SDL_SysWMinfo Info;

@@ -4,6 +4,9 @@
 
 // What the game needs of X11 below SDL; each is false when the window is not on X11.
 
+// Lets the program live through X errors about windows that are gone (BadWindow,
+// BadDrawable); call once the video driver is up.
+void PassOverGoneX11Windows();
 // Moves the X window under an SDL window, past SDL's own bookkeeping.
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top);
 // The size of the screen that the window is on, asked of the X server now.

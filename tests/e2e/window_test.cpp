@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_window.h"
 #include "tests/e2e/xvfb.h"
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -94,6 +95,23 @@ TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
     ASSERT_TRUE(TakeScreenshot(Server.Display, Shot));
     EXPECT_EQ(Shot.At(192 + 310, 144 + 110), 0xFFFFFFu);
     EXPECT_EQ(Mismatches(Shot, *Window, C), 0u);
+}
+
+// An X request about a window that is gone, as when the window manager drops a frame
+// while the game's window is hidden and torn down, leaves the program running.
+TEST_F(WindowOnXvfb, AnXErrorAboutAGoneWindowIsPassedOver) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<TSdlWindow&>(*Window).Handle(), &Info));
+    ::Display* D = Info.info.x11.display;
+    const ::Window Gone = XCreateSimpleWindow(D, DefaultRootWindow(D), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(D, Gone);
+    int X = 0, Y = 0;
+    ::Window Child = 0;
+    XTranslateCoordinates(D, Gone, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
+    XSync(D, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(Window->Position(), (TPoint{192, 144}));
 }
 
 TEST(WindowActivation, ANewWindowIsActivated) {
