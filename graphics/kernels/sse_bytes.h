@@ -6,10 +6,19 @@
 #if MIRVO_SSE2
 #include <emmintrin.h>
 
-// Unaligned loads and stores of sixteen bytes, and masks with one bit a byte.
+// Unaligned loads and stores of sixteen bytes, runs of equal bytes, and masks with one bit
+// a byte.
 
 inline __m128i LoadBytes16(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
 inline void StoreBytes16(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+
+// How many bytes from P, in whole sixteens and at most Count, all equal V.
+inline int32_t EqualSixteens(const uint8_t* P, int32_t Count, uint8_t V) {
+    const __m128i v = _mm_set1_epi8(char(V));
+    int32_t n = 0;
+    while (n + 16 <= Count && _mm_movemask_epi8(_mm_cmpeq_epi8(LoadBytes16(P + n), v)) == 0xFFFF) n += 16;
+    return n;
+}
 
 // The low 16 bits of Bits, one per byte, as a byte mask.
 inline __m128i ExpandBits(uint64_t Bits) {
