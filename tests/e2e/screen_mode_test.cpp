@@ -82,6 +82,18 @@ struct ScreenModeOnXorg : ::testing::Test {
         EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 640 && Mismatches(S, Origin, Desktop, Centred) == 0; }, 5))
             << "the switched screen does not show the title as the window showed it";
     }
+    // Openbox on the server, the game at its title on the desktop (kept in Desktop), then
+    // switched to 640x480 by Alt+Enter.
+    void SwitchedUnderOpenbox(TScreenshot& Desktop) {
+        Wm = std::make_unique<TOpenbox>(Game.Folder);
+        if (!Wm->Missing.empty()) GTEST_SKIP() << Wm->Missing;
+        ASSERT_TRUE(Wm->Running()) << Wm->Error;
+        StartGame();
+        if (HasFatalFailure()) return;
+        Desktop = ReachTitle();
+        ASSERT_TRUE(PressKey("alt+Return"));
+        ExpectSwitched(Desktop);
+    }
     // Back on the desktop, the window centred and showing the title as before.
     void ExpectDesktop(const TScreenshot& Desktop) {
         ASSERT_TRUE(WaitForMode("1024x768"));
@@ -155,13 +167,9 @@ TEST_F(ScreenModeOnXorg, WithoutAWindowManager) {
 // Openbox makes the window full screen itself, and its Alt+F4 is a close request
 // (two of them, as SDL reports it) that reaches the game while it tears down.
 TEST_F(ScreenModeOnXorg, WithAWindowManager) {
-    Wm = std::make_unique<TOpenbox>(Game.Folder);
-    if (!Wm->Missing.empty()) GTEST_SKIP() << Wm->Missing;
-    ASSERT_TRUE(Wm->Running()) << Wm->Error;
-    StartGame();
-    const TScreenshot Desktop = ReachTitle();
-    ASSERT_TRUE(PressKey("alt+Return"));
-    ExpectSwitched(Desktop);
+    TScreenshot Desktop;
+    SwitchedUnderOpenbox(Desktop);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(PressKey("alt+Return"));
     ExpectDesktop(Desktop);
 
@@ -171,13 +179,9 @@ TEST_F(ScreenModeOnXorg, WithAWindowManager) {
 // Under a window manager, the desktop's mode put back from outside while switched: the
 // game leaves its full-screen state and centres the window; Alt+Enter switches anew.
 TEST_F(ScreenModeOnXorg, WithAWindowManagerTheDesktopPutBackFromOutsideCentresTheWindow) {
-    Wm = std::make_unique<TOpenbox>(Game.Folder);
-    if (!Wm->Missing.empty()) GTEST_SKIP() << Wm->Missing;
-    ASSERT_TRUE(Wm->Running()) << Wm->Error;
-    StartGame();
-    const TScreenshot Desktop = ReachTitle();
-    ASSERT_TRUE(PressKey("alt+Return"));
-    ExpectSwitched(Desktop);
+    TScreenshot Desktop;
+    SwitchedUnderOpenbox(Desktop);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(RunProgram({"xrandr", "-s", "1024x768"}), 0);
     ExpectDesktop(Desktop);
 
