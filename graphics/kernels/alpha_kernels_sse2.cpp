@@ -43,20 +43,18 @@ void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
     BlendBytes<Steps, K>(D + b, S + b, Count - b);
 }
 
-constexpr int Lanes4(int L0, int L1, int L2, int L3) { return L0 | L1 << 2 | L2 << 4 | L3 << 6; }
-
 // Lanes 8K..8K+7 of the 24 that eight pixels' bytes fill, from V's lane per pixel.
 template <int K>
 [[gnu::always_inline]] inline __m128i Spread(__m128i V) {
     if constexpr (K == 0)
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(V, Lanes4(0, 0, 0, 1)), Lanes4(0, 0, 0, 1)),
-                                   Lanes4(1, 1, 2, 2));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(V, _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(1, 0, 0, 0)),
+                                   _MM_SHUFFLE(2, 2, 1, 1));
     if constexpr (K == 1)
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(V, Lanes4(1, 1, 2, 2)), Lanes4(0, 1, 1, 1)),
-                                   Lanes4(0, 0, 0, 1));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(V, _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(1, 1, 1, 0)),
+                                   _MM_SHUFFLE(1, 0, 0, 0));
     if constexpr (K == 2)
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(V, Lanes4(2, 3, 3, 3)), Lanes4(1, 1, 2, 2)),
-                                   Lanes4(0, 1, 1, 1));
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(V, _MM_SHUFFLE(3, 3, 3, 2)), _MM_SHUFFLE(2, 2, 1, 1)),
+                                   _MM_SHUFFLE(1, 1, 1, 0));
 }
 
 // The source factor and split of eight pixels from their alpha bytes in 16-bit lanes: by
