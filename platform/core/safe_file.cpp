@@ -52,13 +52,8 @@ bool SavableTarget(const std::string& Target, std::string& Error)
     return false;
 }
 
-// Where a UTF-8 sequence starts at or after I.
-size_t SequenceStart(const std::string& Text, size_t I)
-{
-    while (I < Text.size() && (static_cast<unsigned char>(Text[I]) & 0xC0) == 0x80)
-        ++I;
-    return I;
-}
+// A byte inside a UTF-8 sequence, not its first.
+bool InsideSequence(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
 
 // The name of the running program, which names its temp files.
 const std::string& ProgramTag()
@@ -130,10 +125,12 @@ std::string ShownPath(const std::string& Path)
     constexpr size_t Longest = 240, Kept = 100;
     if (Path.size() <= Longest)
         return Path;
-    size_t Head = Kept;
-    while (Head > 0 && (static_cast<unsigned char>(Path[Head]) & 0xC0) == 0x80)
+    size_t Head = Kept, Tail = Path.size() - Kept;
+    while (Head > 0 && InsideSequence(Path[Head]))
         --Head;
-    return Path.substr(0, Head) + "…" + Path.substr(SequenceStart(Path, Path.size() - Kept));
+    while (Tail < Path.size() && InsideSequence(Path[Tail]))
+        ++Tail;
+    return Path.substr(0, Head) + "…" + Path.substr(Tail);
 }
 
 std::string FolderOf(const std::string& FileName)

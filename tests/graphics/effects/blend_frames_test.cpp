@@ -104,6 +104,51 @@ std::vector<std::optional<TRegion>> Clips() {
     return {std::nullopt, CreateRectRgn(2, 3, 20, 15), ring};
 }
 
+// What the model surface shows after each frame of Make, put at At through Canvas as a
+// copy of the frame would be, and after the closing put of Shown where there is one; with
+// Unclip, the clip goes after the first frame, as these tests' repaint handlers take it.
+std::vector<TFrame> ModelFrames(TTellingSurface& Model, TCanvas& Canvas, TPlace At, TBitmapX& Shown,
+                                const TModel& Make, int32_t Frames, bool EndsWithPut, bool Unclip) {
+    const auto old = AreaOf(Model, At.X, At.Y, Shown.PixWidth, Shown.PixHeight);
+    auto frame = TBitmapX::CreateBlank(Shown.PixWidth, Shown.PixHeight, 0, false);
+    std::vector<TFrame> want;
+    for (int32_t k = 0; k < Frames; ++k) {
+        Make(*frame, *old, Shown, k);
+        PutBitmapOnCanvas(Canvas, At.X, At.Y, *frame, nullptr);
+        if (Unclip) Canvas.SelectClipRgn(nullptr);
+        want.push_back(Snapshot(Model));
+    }
+    if (EndsWithPut) {
+        PutBitmapOnCanvas(Canvas, At.X, At.Y, Shown, nullptr);
+        want.push_back(Snapshot(Model));
+    }
+    return want;
+}
+
+// The frames a control kept against the model's, one by one.
+void ExpectFrames(const std::vector<TFrame>& Got, const std::vector<TFrame>& Want) {
+    ASSERT_EQ(Got.size(), Want.size());
+    for (size_t k = 0; k < Want.size(); ++k) EXPECT_TRUE(Got[k] == Want[k]) << "frame " << k;
+}
+
+// The blends that the dispatchers run on a part of a picture, with their model frames.
+struct TDispatchedBlend {
+    const char* Name;
+    TTransition Effect;
+    int32_t Steps;
+    TModel Model;
+    int32_t Frames;
+    bool EndsWithPut;
+};
+const std::vector<TDispatchedBlend>& DispatchedBlends() {
+    static const std::vector<TDispatchedBlend> Blends = {
+        {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
+        {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
+        {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
+    };
+    return Blends;
+}
+
 class BlendFrames : public EffectTest {
 protected:
     // 13 x 7: rows of 39 bytes, a vector run and a tail; colour keys copied like any colour.
@@ -133,7 +178,6 @@ TEST_F(BlendFrames, CanvasFramesAreThePutsOfTheirPictures) {
          [](TCanvas& C, int32_t X, int32_t Y, TBitmapX& B, TControl* K) { CanvasPatternDissolve(C, X, Y, B, 9, 5, K); },
          Dissolving(true), 16, false, true},
     };
-    const int32_t W = Picture->PixWidth, H = Picture->PixHeight;
     for (const TCase& c : cases)
         for (const std::optional<TRegion>& clip : Clips())
             for (TPlace at : Places) {
@@ -147,20 +191,8 @@ TEST_F(BlendFrames, CanvasFramesAreThePutsOfTheirPictures) {
                 c.Run(canvas, at.X, at.Y, *Picture, &control);
                 EndEffectSkip();
 
-                const auto old = AreaOf(model, at.X, at.Y, W, H);
-                auto frame = TBitmapX::CreateBlank(W, H, 0, false);
-                std::vector<TFrame> want;
-                for (int32_t k = 0; k < c.Frames; ++k) {
-                    c.Model(*frame, *old, *Picture, k);
-                    PutBitmapOnCanvas(modelCanvas, at.X, at.Y, *frame, nullptr);
-                    want.push_back(Snapshot(model));
-                }
-                if (c.EndsWithPut) {
-                    PutBitmapOnCanvas(modelCanvas, at.X, at.Y, *Picture, nullptr);
-                    want.push_back(Snapshot(model));
-                }
-                ASSERT_EQ(control.Frames.size(), want.size());
-                for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+                ExpectFrames(control.Frames,
+                             ModelFrames(model, modelCanvas, at, *Picture, c.Model, c.Frames, c.EndsWithPut, false));
                 EXPECT_EQ(surface.Told, model.Told);
             }
 }
@@ -191,7 +223,6 @@ TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
         TCanvas& Canvas;
     };
     const TRegion left = CreateRectRgn(0, 0, 18, 23);
-    const int32_t W = Picture->PixWidth, H = Picture->PixHeight;
     for (const TCase& c : cases)
         // Across the clip's edge, wholly outside it, and off the bottom of the surface.
         for (TPlace at : {TPlace{10, 4}, TPlace{30, -3}, TPlace{12, 20}}) {
@@ -208,21 +239,8 @@ TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
             TUnclipping control(surface, canvas);
             c.Run(canvas, at.X, at.Y, *Picture, &control);
 
-            const auto old = AreaOf(model, at.X, at.Y, W, H);
-            auto frame = TBitmapX::CreateBlank(W, H, 0, false);
-            std::vector<TFrame> want;
-            for (int32_t k = 0; k < c.Frames; ++k) {
-                c.Model(*frame, *old, *Picture, k);
-                PutBitmapOnCanvas(modelCanvas, at.X, at.Y, *frame, nullptr);
-                modelCanvas.SelectClipRgn(nullptr);
-                want.push_back(Snapshot(model));
-            }
-            if (c.EndsWithPut) {
-                PutBitmapOnCanvas(modelCanvas, at.X, at.Y, *Picture, nullptr);
-                want.push_back(Snapshot(model));
-            }
-            ASSERT_EQ(control.Frames.size(), want.size());
-            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+            ExpectFrames(control.Frames,
+                         ModelFrames(model, modelCanvas, at, *Picture, c.Model, c.Frames, c.EndsWithPut, true));
         }
 }
 
@@ -230,18 +248,6 @@ TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
 // first frame, whatever a handler draws into the picture after it; on the canvas also
 // where a clip kept the first frame off part of the area.
 TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
-    struct TCase {
-        const char* Name;
-        TTransition Effect;
-        int32_t Steps;
-        TModel Model;
-        int32_t Frames;
-        bool EndsWithPut;
-    } cases[] = {
-        {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
-        {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
-        {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
-    };
     // Repaints keep the frame, then scribble over the picture and take the clip away.
     struct TScribbling : TFramesControl {
         TScribbling(TPixelSurface& Watch, TBitmapX& Picture, TCanvas* Canvas)
@@ -256,11 +262,11 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
     };
     const TRect part{3, 2, 16, 9};
     const TRegion left = CreateRectRgn(0, 0, 18, 23);
-    for (const TCase& c : cases)
+    for (const TDispatchedBlend& c : DispatchedBlends())
         for (bool onCanvas : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.Name << (onCanvas ? " on the canvas" : ""));
             // A picture of its own each time, so that no lent work picture holds it already.
-            auto picture = Pattern(20, 12, 5 + 2 * int32_t(&c - cases) + onCanvas);
+            auto picture = Pattern(20, 12, 5 + 2 * int32_t(&c - DispatchedBlends().data()) + onCanvas);
             auto shown = TBitmapX::CreateBlank(13, 7, 0, false);
             shown->BlitCopy(0, 0, part, *picture, false);
             TTellingSurface surface(1), model(1);
@@ -274,41 +280,16 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
                 Transition(*surface.Pixels, 10, 4, part, *picture, c.Effect, c.Steps, 5, &control);
             }
 
-            const auto old = AreaOf(model, 10, 4, 13, 7);
-            auto frame = TBitmapX::CreateBlank(13, 7, 0, false);
-            std::vector<TFrame> want;
-            for (int32_t k = 0; k < c.Frames; ++k) {
-                c.Model(*frame, *old, *shown, k);
-                PutBitmapOnCanvas(modelCanvas, 10, 4, *frame, nullptr);
-                modelCanvas.SelectClipRgn(nullptr);
-                want.push_back(Snapshot(model));
-            }
-            if (c.EndsWithPut) {
-                PutBitmapOnCanvas(modelCanvas, 10, 4, *shown, nullptr);
-                want.push_back(Snapshot(model));
-            }
-            ASSERT_EQ(control.Frames.size(), want.size());
-            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+            ExpectFrames(control.Frames,
+                         ModelFrames(model, modelCanvas, {10, 4}, *shown, c.Model, c.Frames, c.EndsWithPut, true));
         }
 }
 
 // A part of the target shown onto the target itself, above where it lies, so that frames
 // written row by row would reach rows the part still has to give.
 TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
-    struct TCase {
-        const char* Name;
-        TTransition Effect;
-        int32_t Steps;
-        TModel Model;
-        int32_t Frames;
-        bool EndsWithPut;
-    } cases[] = {
-        {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
-        {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
-        {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
-    };
     const TRect part{3, 4, 16, 11};
-    for (const TCase& c : cases)
+    for (const TDispatchedBlend& c : DispatchedBlends())
         for (bool onCanvas : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.Name << (onCanvas ? " on the canvas" : ""));
             auto target = Pattern(37, 23, 1), model = Pattern(37, 23, 1);
@@ -332,8 +313,7 @@ TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
                 model->BlitCopy(10, 0, shown->BoundsRect, *shown, false);
                 want.push_back(Snapshot(*model));
             }
-            ASSERT_EQ(control.Frames.size(), want.size());
-            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+            ExpectFrames(control.Frames, want);
         }
 }
 
@@ -375,8 +355,7 @@ TEST_F(BlendFrames, TransitionFramesCrossTheAreaAsItWasBeforeTheFirst) {
                 model->BlitCopy(at.X, at.Y, Picture->BoundsRect, *Picture, false);
                 want.push_back(Snapshot(*model));
             }
-            ASSERT_EQ(control.Frames.size(), want.size());
-            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+            ExpectFrames(control.Frames, want);
         }
 }
 
@@ -415,7 +394,6 @@ TEST_F(BlendFrames, FillFadesDarkenTheRectangleAsItWas) {
             }
             model->FillRect(in, white ? 0xFFFFFF : 0, nullptr);
             want.push_back(Snapshot(*model));
-            ASSERT_EQ(control.Frames.size(), want.size());
-            for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(control.Frames[k] == want[k]) << "frame " << k;
+            ExpectFrames(control.Frames, want);
         }
 }
