@@ -9,6 +9,7 @@
 #include "platform/core/single_instance.h"
 #include "stage/core/stage_map.h"
 #include "tests/editor/editor_fixture.h"
+#include "base/scoped_variable.h"
 
 extern char** environ;
 
@@ -190,8 +191,7 @@ TEST(EditorProgram, RunsOnceAtATime)
 {
     ScratchDir Dir;
     std::filesystem::permissions(Dir.Path, std::filesystem::perms::owner_all);
-    const std::string Saved = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
-    setenv("XDG_RUNTIME_DIR", Dir.Path.c_str(), 1);
+    const ScopedVariable Runtime("XDG_RUNTIME_DIR", Dir.Path.string());
     int Status = 0;
     {
         // A second editor ends at once, silently.
@@ -208,10 +208,6 @@ TEST(EditorProgram, RunsOnceAtATime)
     EXPECT_TRUE(WaitFor([] { return TSingleInstance("QUINCEY_003E").HeldElsewhere(); }));
     kill(Editor, SIGTERM);
     waitpid(Editor, &Status, 0);
-    if (Saved.empty())
-        unsetenv("XDG_RUNTIME_DIR");
-    else
-        setenv("XDG_RUNTIME_DIR", Saved.c_str(), 1);
 }
 
 }  // namespace
