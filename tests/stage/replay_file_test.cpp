@@ -141,6 +141,7 @@ TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
         ScratchDir Dir;
         Place(Dir);
         const std::string Target = std::filesystem::canonical(Dir.File("room.DID")).string();
+        const std::string Named = Dir.File("room.DID");
         const auto Type = std::filesystem::status(Target).type();
         TestPlay P(Dir);
         Play(P.Rules, "RR");
@@ -150,7 +151,8 @@ TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
         const std::string Kept = P.Recorder.ReplayTempName();
         EXPECT_TRUE(Kept.ends_with(".DID")) << Kept;
         EXPECT_NE(Message.find(Kept), std::string::npos);
-        EXPECT_NE(Message.find(Target + ": is " + Kind), std::string::npos) << Message;
+        EXPECT_EQ(Message, "リプレイファイル " + Named + " を保存できませんでした。\r記録は " + Kept +
+                               " に残っています。\ris " + Kind + "; a save replaces only a plain file");
         EXPECT_EQ(ReadAll(Kept).size(), 14u);
         EXPECT_EQ(std::filesystem::status(Target).type(), Type) << Kind;
         EXPECT_EQ(Dir.Files().size(), 3u + std::filesystem::is_symlink(Dir.File("room.DID")));
