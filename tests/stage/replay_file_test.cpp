@@ -159,13 +159,32 @@ TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
     }
 }
 
+// The map's folder goes during the play: the message names the replay and says that
+// the recording is lost, never the temp file that went with the folder.
+TEST(ReplayFile, AFolderThatWentDuringThePlayIsNamedByTheReplay)
+{
+    ScratchDir Dir;
+    std::filesystem::create_directory(Dir.Path / "maps");
+    const std::string Map = Dir.Write("maps/room.NBP", EncodeStageMap(Corridor));
+    TReplayRecorder Recorder;
+    std::string Message;
+    ASSERT_TRUE(Recorder.Create(Map, Message)) << Message;
+    Recorder.RecordStep(0, dirRight);
+    std::filesystem::remove_all(Dir.Path / "maps");
+    EXPECT_FALSE(Recorder.Finish(1, 1, 0, Map, Message));
+    EXPECT_EQ(Message, "リプレイファイル " + Dir.File("maps/room.DID") +
+                           " を保存できませんでした。\r記録は残せませんでした。\rNo such file or directory");
+    EXPECT_TRUE(Dir.Files().empty());
+}
+
 TEST(ReplayFile, NoTempFileMeansAnUnrecordedPlay)
 {
     ScratchDir Dir;
     TReplayRecorder Recorder;
     std::string Message;
     EXPECT_FALSE(Recorder.Create(Dir.File("gone/room.NBP"), Message));
-    EXPECT_FALSE(Message.empty());
+    EXPECT_EQ(Message, "リプレイファイルを作れません。このテストプレイは記録されません。\r" + Dir.File("gone/room.DID") +
+                           ": No such file or directory");
     EXPECT_FALSE(Recorder.ReplayOpen());
     TStageRules S;
     S.Recorder = &Recorder;
