@@ -135,7 +135,6 @@ const std::string& ProgramTag()
     return Tag;
 }
 
-
 // A name that CreateUniqueFile gives in this program: a prefix of at most two
 // characters, the program's name, "-", the hex digits and ".TMP".
 bool IsOurTempName(std::string_view Leaf)
