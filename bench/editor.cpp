@@ -78,8 +78,8 @@ void BM_MakeThumbnail(benchmark::State& State)
         std::filesystem::temp_directory_path() / ("mirvo-bench-editor-" + std::to_string(getpid()));
     std::filesystem::create_directories(Dir);
     const std::string Map = (Dir / "s01.NBP").string();
-    std::string Error;
-    ReplaceFileContents(Map, EncodeStageMap(BusyMap()), Error);
+    if (!ReplaceFileContents(Map, EncodeStageMap(BusyMap())))
+        State.SkipWithError("the map cannot be written");
     for (auto _ : State)
         B.Form->MakeThumbnail(Map);
     std::filesystem::remove_all(Dir);

@@ -38,7 +38,6 @@ std::vector<uint8_t> EncodeBmpFile(const TBitmapX& Picture)
 
 void SaveBmpFile(const TBitmapX& Picture, const std::string& FileName)
 {
-    std::string Error;
-    if (!ReplaceFileContents(FileName, EncodeBmpFile(Picture), Error))
-        throw EEditorError("画像を保存できません。\n" + Error);
+    if (const TSaveResult Saved = ReplaceFileContents(FileName, EncodeBmpFile(Picture)); !Saved)
+        throw EEditorError("画像を保存できません。\n" + ShownPath(Saved.Path) + ": " + Saved.Cause);
 }

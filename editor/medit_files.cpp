@@ -29,14 +29,6 @@ std::string UnprintableCharacters(const std::string& Text)
     return Found;
 }
 
-// The cause of a failed write without the file it names: the file the author
-// chose is named instead of the temp file the save went through.
-std::string CauseOf(const std::string& Error)
-{
-    const size_t At = Error.rfind(": ");
-    return At == std::string::npos ? Error : Error.substr(At + 2);
-}
-
 }  // namespace
 
 void TMEdit::LoadMap(const std::string& FileName)
@@ -110,9 +102,8 @@ bool TMEdit::SaveMap(bool WithDialog)
     Map.Header.InnerHeight = ViewRows;
     Map.Header.Difficulty = NEHIndex;
     Map.Cells = EditMap;
-    std::string Error;
-    if (!ReplaceFileContents(FileName, EncodeStageMap(Map), Error))
-        throw EEditorError("マップを保存できません。\n" + FileName + ": " + CauseOf(Error));
+    if (const TSaveResult Saved = ReplaceFileContents(FileName, EncodeStageMap(Map)); !Saved)
+        throw EEditorError("マップを保存できません。\n" + ShownPath(Saved.Path) + ": " + Saved.Cause);
     // The form takes the chosen name once the map is there.
     if (WithDialog) {
         NamedAfterFile(FileName);

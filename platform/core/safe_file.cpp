@@ -14,6 +14,10 @@
 
 namespace {
 
+constexpr size_t UniqueDigits = 4;
+constexpr int64_t MaxCopiedTempFile = int64_t(1) << 30;
+constexpr std::string_view TempExtension = ".TMP";
+
 std::string Reason(const std::string& FileName)
 {
     const int Code = errno;
@@ -36,20 +40,84 @@ const char* KindOf(mode_t Mode)
     return "an unknown kind of file";
 }
 
-// A save creates a missing file or replaces a plain one, nothing else.
-bool SavableTarget(const std::string& Target, std::string& Error)
+std::string SystemCause(int Code) { return std::strerror(Code); }
+
+TSaveResult Refused(const std::string& FileName, std::string Cause) { return {false, FileName, std::move(Cause)}; }
+
+// The file a save of FileName writes: FileName, or the end of its chain of links.
+bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Cause)
+{
+    std::string Path = FileName;
+    for (int Hops = 0; Hops <= 40; ++Hops) {
+        struct stat St;
+        if (lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) {
+            Target = Path;
+            return true;
+        }
+        std::string Link(size_t(St.st_size > 0 ? St.st_size : 4095) + 1, '\0');
+        const ssize_t N = readlink(Path.c_str(), Link.data(), Link.size());
+        if (N <= 0 || size_t(N) >= Link.size()) {
+            Cause = N < 0 ? SystemCause(errno) : "a link on its way changed while it was read";
+            return false;
+        }
+        Link.resize(size_t(N));
+        Path = Link.front() == '/' ? Link : FolderOf(Path) + Link;
+    }
+    Cause = SystemCause(ELOOP);
+    return false;
+}
+
+// A save creates a missing file or replaces a plain one that this user may write,
+// as an open for writing would allow. A file without any write bit is read-only
+// even to root, whose open would succeed.
+bool SavableTarget(const std::string& Target, std::string& Cause)
 {
     struct stat St;
     if (lstat(Target.c_str(), &St) != 0) {
         if (errno == ENOENT)
             return true;
-        Error = Reason(Target);
+        Cause = SystemCause(errno);
         return false;
     }
-    if (S_ISREG(St.st_mode))
-        return true;
-    Error = ShownPath(Target) + ": is " + KindOf(St.st_mode) + "; a save replaces only a plain file";
-    return false;
+    if (!S_ISREG(St.st_mode)) {
+        Cause = std::string("is ") + KindOf(St.st_mode) + "; a save replaces only a plain file";
+        return false;
+    }
+    if ((St.st_mode & 0222) == 0) {
+        Cause = SystemCause(EACCES);
+        return false;
+    }
+    if (faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) {
+        Cause = SystemCause(errno);
+        return false;
+    }
+    return true;
+}
+
+// The whole of an open file, for a copy where it cannot be renamed. False with errno set.
+bool ReadAllOf(int Fd, std::vector<uint8_t>& Bytes)
+{
+    struct stat St;
+    if (fstat(Fd, &St) != 0)
+        return false;
+    if (St.st_size > MaxCopiedTempFile) {
+        errno = EFBIG;
+        return false;
+    }
+    Bytes.resize(size_t(St.st_size));
+    size_t Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = pread(Fd, Bytes.data() + Done, Bytes.size() - Done, off_t(Done));
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N < 0)
+            return false;
+        if (N == 0)
+            break;
+        Done += size_t(N);
+    }
+    Bytes.resize(Done);
+    return true;
 }
 
 // A byte inside a UTF-8 sequence, not its first.
@@ -66,10 +134,6 @@ const std::string& ProgramTag()
     }();
     return Tag;
 }
-
-constexpr size_t UniqueDigits = 4;
-constexpr int64_t MaxCopiedTempFile = int64_t(1) << 30;
-constexpr std::string_view TempExtension = ".TMP";
 
 // A name that CreateUniqueFile gives in this program: a prefix of at most two
 // characters, the program's name, "-", the hex digits and ".TMP".
@@ -139,30 +203,7 @@ std::string FolderOf(const std::string& FileName)
     return Slash == std::string::npos ? std::string("./") : FileName.substr(0, Slash + 1);
 }
 
-bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Error)
-{
-    std::string Path = FileName;
-    for (int Hops = 0; Hops <= 40; ++Hops) {
-        struct stat St;
-        if (lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) {
-            Target = Path;
-            return true;
-        }
-        std::string Link(size_t(St.st_size > 0 ? St.st_size : 4095) + 1, '\0');
-        const ssize_t N = readlink(Path.c_str(), Link.data(), Link.size());
-        if (N <= 0 || size_t(N) >= Link.size()) {
-            Error = N < 0 ? Reason(Path) : ShownPath(Path) + ": the link changed while it was read";
-            return false;
-        }
-        Link.resize(size_t(N));
-        Path = Link.front() == '/' ? Link : FolderOf(Path) + Link;
-    }
-    errno = ELOOP;
-    Error = Reason(FileName);
-    return false;
-}
-
-int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error,
+int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Cause,
                      mode_t Mode)
 {
     RemoveLeftoverTempFiles(Folder);
@@ -179,11 +220,11 @@ int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::
             return Fd;
         }
         if (errno != EEXIST) {
-            Error = Reason(Candidate);
+            Cause = SystemCause(errno);
             return -1;
         }
     }
-    Error = ShownPath(Folder + Prefix + ProgramTag() + "-*.TMP") + ": no free name";
+    Cause = "no free name for a temp file in its folder";
     return -1;
 }
 
@@ -217,60 +258,62 @@ int RemoveLeftoverTempFiles(const std::string& Folder)
     return Removed;
 }
 
-bool CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName, std::string& Error)
+TSaveResult CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName)
 {
-    std::string Target;
-    bool Done = ResolveSaveTarget(FileName, Target, Error) && SavableTarget(Target, Error);
+    std::string Target, Cause;
+    bool Done = ResolveSaveTarget(FileName, Target, Cause) && SavableTarget(Target, Cause);
     struct stat Old;
     if (Done && stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode))
         KeepOwnerAndMode(Fd, Old);
     if (Done && fsync(Fd) != 0) {
-        Error = Reason(TempName);
+        Cause = SystemCause(errno);
         Done = false;
     }
-    bool Moved = Done && rename(TempName.c_str(), Target.c_str()) == 0;
+    const bool Moved = Done && rename(TempName.c_str(), Target.c_str()) == 0;
     // A link may lead to another file system, where the temp file cannot be renamed.
-    const bool Elsewhere = Done && !Moved && errno == EXDEV;
-    if (Done && !Moved && !Elsewhere) {
-        Error = Reason(Target);
+    std::vector<uint8_t> Copy;
+    if (Done && !Moved && (errno != EXDEV || !ReadAllOf(Fd, Copy))) {
+        Cause = SystemCause(errno);
         Done = false;
     }
     if (close(Fd) != 0 && Done) {
-        Error = Reason(Target);
+        Cause = SystemCause(errno);
         Done = false;
     }
-    if (Done && Elsewhere) {
-        std::vector<uint8_t> Bytes;
-        Done = ReadWholeFile(TempName, MaxCopiedTempFile, Bytes, Error) && ReplaceFileContents(Target, Bytes, Error);
-        if (Done)
-            unlink(TempName.c_str());
-    }
-    return Done;
+    if (!Done)
+        return Refused(FileName, Cause);
+    if (Moved)
+        return {};
+    TSaveResult Copied = ReplaceFileContents(Target, Copy);
+    if (!Copied)
+        return Refused(FileName, Copied.Cause);
+    unlink(TempName.c_str());
+    return Copied;
 }
 
-bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes, std::string& Error)
+TSaveResult ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes)
 {
-    std::string Target;
-    if (!ResolveSaveTarget(FileName, Target, Error) || !SavableTarget(Target, Error))
-        return false;
+    std::string Target, Cause;
+    if (!ResolveSaveTarget(FileName, Target, Cause) || !SavableTarget(Target, Cause))
+        return Refused(FileName, Cause);
     struct stat Old;
     const bool HasOld = stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode);
     std::string TempName;
     // Created private when it replaces a file, so that it never shows more than the old one did.
-    const int Fd = CreateUniqueFile(FolderOf(Target), "~", TempName, Error, HasOld ? 0600 : 0666);
+    const int Fd = CreateUniqueFile(FolderOf(Target), "~", TempName, Cause, HasOld ? 0600 : 0666);
     if (Fd < 0)
-        return false;
+        return Refused(FileName, Cause);
     if (!WriteAt(Fd, Bytes, 0)) {
-        Error = Reason(TempName);
+        Cause = SystemCause(errno);
         close(Fd);
         unlink(TempName.c_str());
-        return false;
+        return Refused(FileName, Cause);
     }
-    if (!CommitTempFile(Fd, TempName, Target, Error)) {
-        unlink(TempName.c_str());
-        return false;
-    }
-    return true;
+    const TSaveResult Committed = CommitTempFile(Fd, TempName, Target);
+    if (Committed)
+        return Committed;
+    unlink(TempName.c_str());
+    return Refused(FileName, Committed.Cause);
 }
 
 bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error)

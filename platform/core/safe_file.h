@@ -5,20 +5,31 @@
 #include <sys/stat.h>
 #include <vector>
 
+// The outcome of a save. A failed one keeps the file being saved, as the caller
+// named it (never a temp file the save went through), apart from its cause (the
+// system's reason, or what stands in the way), so that each message words them
+// its own way.
+struct TSaveResult {
+    bool Saved = true;
+    std::string Path;
+    std::string Cause;
+    explicit operator bool() const { return Saved; }
+};
+
 // Files the player keeps are never left half-written: they are written to a
 // new file in the folder of the file they replace, flushed, and renamed over it.
 // A symbolic link is written through to the file it names, and the new file
 // takes the old one's permissions (and owner and group where the system allows).
-// Only a plain file is replaced: a folder, FIFO, device or socket is refused
-// with an Error that names it and says what it is, and stays as it was.
-bool ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes, std::string& Error);
+// Only a plain file that this user may write, as an open for writing would allow,
+// is replaced; one without any write bit is read-only even to root. A folder,
+// FIFO, device or socket, or a file this user may not write, is refused and
+// stays as it was.
+[[nodiscard]] TSaveResult ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes);
 
 // Makes the written temp file Fd (named TempName) the file FileName, as
-// ReplaceFileContents does, and closes Fd whatever happens.
-bool CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName, std::string& Error);
-
-// The file a save of FileName writes: FileName, or the end of its chain of links.
-bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Error);
+// ReplaceFileContents does, and closes Fd whatever happens. The temp file stays
+// when the save fails.
+[[nodiscard]] TSaveResult CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName);
 
 // Reads a whole plain file of at most MaxSize bytes. Error names the file and
 // gives the system's reason, or what the file is when it is not a plain one.
@@ -31,8 +42,8 @@ bool WriteAt(int Fd, std::span<const uint8_t> Bytes, int64_t Offset);
 // Creates a new empty temp file in Folder, open for reading and writing and locked
 // (flock) while it is open: Prefix, the program's name, "-", four hex digits and
 // ".TMP", so that the program can tell its own leftovers. Returns its descriptor,
-// or -1 with Error set.
-int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Error,
+// or -1 with Cause set to the system's reason.
+int CreateUniqueFile(const std::string& Folder, const std::string& Prefix, std::string& Name, std::string& Cause,
                      mode_t Mode = 0666);
 
 // Removes from Folder the temp files of this program that a run stopped during a

@@ -103,11 +103,10 @@ bool DecodeHistory(std::span<const uint8_t> Data, int32_t DataVersion, int32_t S
 
 bool SaveHistory(const std::string& FileName, const THistFile& Hist, std::string& Message)
 {
-    std::string Error;
-    if (ReplaceFileContents(FileName, EncodeHistory(Hist), Error))
-        return true;
-    Message = "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + Error;
-    return false;
+    const TSaveResult Saved = ReplaceFileContents(FileName, EncodeHistory(Hist));
+    if (!Saved)
+        Message = "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + ShownPath(Saved.Path) + ": " + Saved.Cause;
+    return bool(Saved);
 }
 
 bool LoadHistory(const std::string& FileName, THistFile& Hist, std::string& Message)

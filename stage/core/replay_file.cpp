@@ -20,13 +20,14 @@ TReplayRecorder::~TReplayRecorder() { Drop(); }
 bool TReplayRecorder::Create(const std::string& MapFileName, std::string& Message)
 {
     Drop();
-    std::string Error;
-    FFile = CreateUniqueFile(FolderOf(MapFileName), "PQ", FTempName, Error);
+    std::string Cause;
+    FFile = CreateUniqueFile(FolderOf(MapFileName), "PQ", FTempName, Cause);
     FWriteError.clear();
     if (FFile >= 0)
         return true;
     FTempName.clear();
-    Message = "リプレイファイルを作れません。このテストプレイは記録されません。\r" + Error;
+    Message = "リプレイファイルを作れません。このテストプレイは記録されません。\r" +
+              ShownPath(ReplayFileName(MapFileName)) + ": " + Cause;
     return false;
 }
 
@@ -71,26 +72,31 @@ bool TReplayRecorder::Finish(int32_t Length, int32_t Steps, int32_t Score, const
     if (FWriteError.empty()) {
         const int File = FFile;
         FFile = -1;
-        if (CommitTempFile(File, FTempName, Target, FWriteError)) {
+        const TSaveResult Saved = CommitTempFile(File, FTempName, Target);
+        if (Saved) {
             FTempName.clear();
             return true;
         }
+        FWriteError = Saved.Cause;
     }
     Close();
-    KeepRecording();
-    Message = "リプレイファイル " + Target + " を保存できませんでした。\r記録は " + FTempName + " に残っています。\r" +
-              FWriteError;
+    Message = "リプレイファイル " + ShownPath(Target) + " を保存できませんでした。\r";
+    if (KeepRecording())
+        Message += "記録は " + ShownPath(FTempName) + " に残っています。\r";
+    else
+        Message += "記録は残せませんでした。\r";
+    Message += FWriteError;
     return false;
 }
 
-void TReplayRecorder::KeepRecording()
+bool TReplayRecorder::KeepRecording()
 {
     // A temp file is a leftover to the next run; the recording the player is told of takes the .DID extension.
     const std::string Kept = ReplayFileName(FTempName);
-    if (link(FTempName.c_str(), Kept.c_str()) == 0) {
-        unlink(FTempName.c_str());
-        FTempName = Kept;
-    }
+    const bool Linked = link(FTempName.c_str(), Kept.c_str()) == 0;
+    unlink(FTempName.c_str());
+    FTempName = Linked ? Kept : std::string();
+    return Linked;
 }
 
 int32_t ReadStepByte(const std::string& FileName, int64_t Offset)

@@ -35,8 +35,8 @@ public:
     void Drop() override;
     // Writes the trailer behind the first Length steps and renames the temp file
     // over the map's .DID in one step (the file it replaces keeps its permissions).
-    // False with a message when that fails; the recording then stays under the temp
-    // file's name with the .DID extension.
+    // False with a message that names the .DID when that fails; the recording then
+    // stays under the temp file's name with the .DID extension where it can.
     bool Finish(int32_t Length, int32_t Steps, int32_t Score, const std::string& MapFileName, std::string& Message);
 
     bool ReplayOpen() const { return FFile >= 0; }
@@ -44,10 +44,10 @@ public:
 
 private:
     void Close();
-    void KeepRecording();
+    bool KeepRecording();
 
     int FFile = -1;
-    std::string FWriteError;  // why a step could not be written, empty while all went well
+    std::string FWriteError;  // why the recording could not be written or saved, empty while all went well
     std::string FTempName;
 };
 

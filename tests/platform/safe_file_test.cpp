@@ -56,22 +56,28 @@ pid_t TempFileWriter(const std::string& Folder, bool Stay)
 
 }  // namespace
 
+// Saved shows why a save failed, for a test's message.
+std::string Why(const TSaveResult& Saved) { return Saved.Path + ": " + Saved.Cause; }
+
 TEST(SafeFile, ASaveKeepsThePermissionsOfTheFileItReplaces)
 {
     ScratchDir Dir;
     const std::string Target = Dir.File("HIST.DAT");
-    std::string Error;
-    for (mode_t Mode : {0600, 0640, 0644, 0444, 0755}) {
-        ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{1}, Error)) << Error;
+    for (mode_t Mode : {0600, 0640, 0644, 0200, 0755}) {
+        TSaveResult Saved = ReplaceFileContents(Target, std::vector<uint8_t>{1});
+        ASSERT_TRUE(Saved) << Why(Saved);
         ASSERT_EQ(chmod(Target.c_str(), Mode), 0);
-        ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{2, 3}, Error)) << Error;
+        Saved = ReplaceFileContents(Target, std::vector<uint8_t>{2, 3});
+        ASSERT_TRUE(Saved) << Why(Saved);
         EXPECT_EQ(ModeOf(Target), Mode) << std::oct << Mode;
+        ASSERT_EQ(chmod(Target.c_str(), 0600), 0);
         EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{2, 3}));
     }
     // A new file gets what the umask leaves of rw for everyone, as any new file does.
     const mode_t Mask = umask(027);
-    ASSERT_TRUE(ReplaceFileContents(Dir.File("NEW.NBP"), std::vector<uint8_t>{1}, Error)) << Error;
+    const TSaveResult Made = ReplaceFileContents(Dir.File("NEW.NBP"), std::vector<uint8_t>{1});
     umask(Mask);
+    ASSERT_TRUE(Made) << Why(Made);
     EXPECT_EQ(ModeOf(Dir.File("NEW.NBP")), mode_t(0640));
     EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"HIST.DAT", "NEW.NBP"}));
 }
@@ -86,15 +92,16 @@ TEST(SafeFile, ASaveThroughALinkWritesTheFileItNamesAndKeepsTheLink)
     std::filesystem::create_symlink("real/MAP.NBP", Dir.Path / "near.NBP");
     std::filesystem::create_symlink(Dir.Path / "near.NBP", Dir.Path / "far.NBP");
     std::filesystem::create_symlink("real/NEW.NBP", Dir.Path / "new.NBP");
-    std::string Error;
     for (const char* Link : {"near.NBP", "far.NBP"}) {
         const std::vector<uint8_t> Bytes{uint8_t(Link[0]), 9};
-        ASSERT_TRUE(ReplaceFileContents(Dir.File(Link), Bytes, Error)) << Error;
+        const TSaveResult Saved = ReplaceFileContents(Dir.File(Link), Bytes);
+        ASSERT_TRUE(Saved) << Why(Saved);
         EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / Link)) << Link;
         EXPECT_EQ(ReadBack(Real), Bytes) << Link;
         EXPECT_EQ(ModeOf(Real), mode_t(0600)) << Link;
     }
-    ASSERT_TRUE(ReplaceFileContents(Dir.File("new.NBP"), std::vector<uint8_t>{5}, Error)) << Error;
+    const TSaveResult Made = ReplaceFileContents(Dir.File("new.NBP"), std::vector<uint8_t>{5});
+    ASSERT_TRUE(Made) << Why(Made);
     EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / "new.NBP"));
     EXPECT_EQ(ReadBack(Dir.File("real/NEW.NBP")), std::vector<uint8_t>{5});
     EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"far.NBP", "near.NBP", "new.NBP", "real"}));
@@ -102,8 +109,10 @@ TEST(SafeFile, ASaveThroughALinkWritesTheFileItNamesAndKeepsTheLink)
     // A loop of links is refused, and nothing is written.
     std::filesystem::create_symlink("loop2", Dir.Path / "loop1");
     std::filesystem::create_symlink("loop1", Dir.Path / "loop2");
-    EXPECT_FALSE(ReplaceFileContents(Dir.File("loop1"), std::vector<uint8_t>{5}, Error));
-    EXPECT_NE(Error.find("loop1"), std::string::npos) << Error;
+    const TSaveResult Looped = ReplaceFileContents(Dir.File("loop1"), std::vector<uint8_t>{5});
+    EXPECT_FALSE(Looped);
+    EXPECT_EQ(Looped.Path, Dir.File("loop1"));
+    EXPECT_EQ(Looped.Cause, std::strerror(ELOOP));
     EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path / "loop1"));
 }
 
@@ -154,9 +163,9 @@ std::pair<mode_t, dev_t> TypeOf(const std::string& Name)
 }
 
 // Saves onto each name, straight and through a link (the replay's commit of a written
-// temp file too), are refused with a message that names the file and says what it is,
-// and leave the file as it was and no temp file.
-void ExpectSavesRefused(const ScratchDir& Dir, const std::string& Name, const std::string& Kind)
+// temp file too), are refused naming the name saved and saying what the file is (or
+// why it is refused), and leave the file as it was and no temp file.
+void ExpectSavesRefused(const ScratchDir& Dir, const std::string& Name, const std::string& Cause)
 {
     const std::string Target = Dir.File(Name);
     const auto Before = TypeOf(Target);
@@ -165,16 +174,18 @@ void ExpectSavesRefused(const ScratchDir& Dir, const std::string& Name, const st
     const std::vector<std::string> Files = Dir.Files();
     for (const std::string& Saved : {Target, Dir.File("link-" + Name), Dir.File("far-" + Name)}) {
         SCOPED_TRACE(Saved);
-        std::string Error;
-        EXPECT_FALSE(ReplaceFileContents(Saved, std::vector<uint8_t>{1, 2}, Error));
-        EXPECT_EQ(Error, Target + ": is " + Kind + "; a save replaces only a plain file");
-        std::string Temp;
+        const TSaveResult Replaced = ReplaceFileContents(Saved, std::vector<uint8_t>{1, 2});
+        EXPECT_FALSE(Replaced);
+        EXPECT_EQ(Replaced.Path, Saved);
+        EXPECT_EQ(Replaced.Cause, Cause);
+        std::string Temp, Error;
         const int Fd = CreateUniqueFile(Dir.Path.string() + "/", "PQ", Temp, Error);
         ASSERT_GE(Fd, 0) << Error;
         ASSERT_TRUE(WriteAt(Fd, std::vector<uint8_t>{3}, 0));
-        Error.clear();
-        EXPECT_FALSE(CommitTempFile(Fd, Temp, Saved, Error));
-        EXPECT_NE(Error.find(Target + ": is " + Kind), std::string::npos) << Error;
+        const TSaveResult Committed = CommitTempFile(Fd, Temp, Saved);
+        EXPECT_FALSE(Committed);
+        EXPECT_EQ(Committed.Path, Saved);
+        EXPECT_EQ(Committed.Cause, Cause);
         unlink(Temp.c_str());
         EXPECT_EQ(TypeOf(Target), Before);
         EXPECT_EQ(Dir.Files(), Files);
@@ -186,8 +197,8 @@ TEST(SafeFile, OnlyAPlainFileIsReplacedOrAMissingOneMade)
     ScratchDir Dir;
     ASSERT_EQ(mkfifo(Dir.File("HIST.DAT").c_str(), 0600), 0);
     std::filesystem::create_directories(Dir.Path / "MAP.NBP");
-    ExpectSavesRefused(Dir, "HIST.DAT", "a FIFO (named pipe)");
-    ExpectSavesRefused(Dir, "MAP.NBP", "a folder");
+    ExpectSavesRefused(Dir, "HIST.DAT", "is a FIFO (named pipe); a save replaces only a plain file");
+    ExpectSavesRefused(Dir, "MAP.NBP", "is a folder; a save replaces only a plain file");
 }
 
 TEST(SafeFile, ADeviceIsNeverReplaced)
@@ -196,32 +207,57 @@ TEST(SafeFile, ADeviceIsNeverReplaced)
     // A device node of its own in the scratch folder, never one of the system's.
     if (mknod(Dir.File("zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
         GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
-    ExpectSavesRefused(Dir, "zero", "a character device");
+    ExpectSavesRefused(Dir, "zero", "is a character device; a save replaces only a plain file");
+}
+
+// As an open for writing would refuse it, and even for root, whose open would not.
+TEST(SafeFile, AFileWithoutAWriteBitIsNeverReplaced)
+{
+    ScratchDir Dir;
+    const std::pair<const char*, mode_t> Cases[] = {{"HIST.DAT", 0444}, {"MAP.NBP", 0400}, {"MAP.BMP", 0555}};
+    for (const auto& [Name, Mode] : Cases) {
+        ASSERT_EQ(chmod(Dir.Write(Name, {7, 7, 7}).c_str(), Mode), 0);
+        ExpectSavesRefused(Dir, Name, std::strerror(EACCES));
+        EXPECT_EQ(ModeOf(Dir.File(Name)), Mode) << Name;
+        EXPECT_EQ(ReadBack(Dir.File(Name)), (std::vector<uint8_t>{7, 7, 7})) << Name;
+    }
 }
 
 TEST(SafeFile, ReplaceWritesANewFileAndReplacesAnOldOneWhole)
 {
     ScratchDir Dir;
     const std::string Target = Dir.File("KEEP.DAT");
-    std::string Error;
-    ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{1, 2, 3, 4, 5}, Error)) << Error;
+    TSaveResult Saved = ReplaceFileContents(Target, std::vector<uint8_t>{1, 2, 3, 4, 5});
+    ASSERT_TRUE(Saved) << Why(Saved);
     EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
-    ASSERT_TRUE(ReplaceFileContents(Target, std::vector<uint8_t>{9}, Error)) << Error;
+    Saved = ReplaceFileContents(Target, std::vector<uint8_t>{9});
+    ASSERT_TRUE(Saved) << Why(Saved);
     EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{9});
     EXPECT_EQ(Dir.Files(), std::vector<std::string>{"KEEP.DAT"});
 }
 
-TEST(SafeFile, AFailedReplaceNamesTheCauseAndLeavesNoTempFile)
+// The file being saved is named with the cause, never the temp file the save went
+// through: a missing folder, a link into one, a link that leads to another file system.
+TEST(SafeFile, AFailedReplaceNamesTheFileSavedAndItsCauseAndLeavesNoTempFile)
 {
     ScratchDir Dir;
-    std::filesystem::create_directories(Dir.Path / "KEEP.DAT" / "inside");
-    std::string Error;
-    EXPECT_FALSE(ReplaceFileContents(Dir.File("KEEP.DAT"), std::vector<uint8_t>{1}, Error));
-    EXPECT_NE(Error.find("KEEP.DAT"), std::string::npos) << Error;
-    EXPECT_EQ(Dir.Files(), std::vector<std::string>{"KEEP.DAT"});
-
-    EXPECT_FALSE(ReplaceFileContents(Dir.File("missing/KEEP.DAT"), std::vector<uint8_t>{1}, Error));
-    EXPECT_NE(Error.find("missing/"), std::string::npos) << Error;
+    std::filesystem::create_symlink("missing/KEEP.DAT", Dir.Path / "LINK.DAT");
+    const std::string Missing = Dir.File("missing/KEEP.DAT"), Link = Dir.File("LINK.DAT");
+    for (const std::string& Saved : {Missing, Link}) {
+        const TSaveResult Replaced = ReplaceFileContents(Saved, std::vector<uint8_t>{1});
+        EXPECT_FALSE(Replaced);
+        EXPECT_EQ(Replaced.Path, Saved);
+        EXPECT_EQ(Replaced.Cause, std::strerror(ENOENT));
+        std::string Temp, Error;
+        const int Fd = CreateUniqueFile(Dir.Path.string() + "/", "PQ", Temp, Error);
+        ASSERT_GE(Fd, 0) << Error;
+        const TSaveResult Committed = CommitTempFile(Fd, Temp, Saved);
+        EXPECT_FALSE(Committed);
+        EXPECT_EQ(Committed.Path, Saved);
+        EXPECT_EQ(Committed.Cause, std::strerror(ENOENT));
+        unlink(Temp.c_str());
+    }
+    EXPECT_EQ(Dir.Files(), std::vector<std::string>{"LINK.DAT"});
 }
 
 TEST(SafeFile, UniqueFilesAreNewAndNamedWithThePrefix)

@@ -183,7 +183,7 @@ TEST(HistFile, ASaveFileThatIsNoPlainFileIsNeverReplaced)
         THistFile H = Program(3);
         std::string Message;
         EXPECT_FALSE(LoadHistory(Name, H, Message));
-        EXPECT_EQ(Message, "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + Pipe +
+        EXPECT_EQ(Message, "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + Name +
                                ": is a FIFO (named pipe); a save replaces only a plain file");
         EXPECT_TRUE(std::filesystem::is_fifo(Pipe));
     }

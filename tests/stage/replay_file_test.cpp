@@ -141,6 +141,7 @@ TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
         ScratchDir Dir;
         Place(Dir);
         const std::string Target = std::filesystem::canonical(Dir.File("room.DID")).string();
+        const std::string Named = Dir.File("room.DID");
         const auto Type = std::filesystem::status(Target).type();
         TestPlay P(Dir);
         Play(P.Rules, "RR");
@@ -150,11 +151,30 @@ TEST(ReplayFile, AFailedRenameKeepsTheTempFileAndSaysSo)
         const std::string Kept = P.Recorder.ReplayTempName();
         EXPECT_TRUE(Kept.ends_with(".DID")) << Kept;
         EXPECT_NE(Message.find(Kept), std::string::npos);
-        EXPECT_NE(Message.find(Target + ": is " + Kind), std::string::npos) << Message;
+        EXPECT_EQ(Message, "リプレイファイル " + Named + " を保存できませんでした。\r記録は " + Kept +
+                               " に残っています。\ris " + Kind + "; a save replaces only a plain file");
         EXPECT_EQ(ReadAll(Kept).size(), 14u);
         EXPECT_EQ(std::filesystem::status(Target).type(), Type) << Kind;
         EXPECT_EQ(Dir.Files().size(), 3u + std::filesystem::is_symlink(Dir.File("room.DID")));
     }
+}
+
+// The map's folder goes during the play: the message names the replay and says that
+// the recording is lost, never the temp file that went with the folder.
+TEST(ReplayFile, AFolderThatWentDuringThePlayIsNamedByTheReplay)
+{
+    ScratchDir Dir;
+    std::filesystem::create_directory(Dir.Path / "maps");
+    const std::string Map = Dir.Write("maps/room.NBP", EncodeStageMap(Corridor));
+    TReplayRecorder Recorder;
+    std::string Message;
+    ASSERT_TRUE(Recorder.Create(Map, Message)) << Message;
+    Recorder.RecordStep(0, dirRight);
+    std::filesystem::remove_all(Dir.Path / "maps");
+    EXPECT_FALSE(Recorder.Finish(1, 1, 0, Map, Message));
+    EXPECT_EQ(Message, "リプレイファイル " + Dir.File("maps/room.DID") +
+                           " を保存できませんでした。\r記録は残せませんでした。\rNo such file or directory");
+    EXPECT_TRUE(Dir.Files().empty());
 }
 
 TEST(ReplayFile, NoTempFileMeansAnUnrecordedPlay)
@@ -163,7 +183,8 @@ TEST(ReplayFile, NoTempFileMeansAnUnrecordedPlay)
     TReplayRecorder Recorder;
     std::string Message;
     EXPECT_FALSE(Recorder.Create(Dir.File("gone/room.NBP"), Message));
-    EXPECT_FALSE(Message.empty());
+    EXPECT_EQ(Message, "リプレイファイルを作れません。このテストプレイは記録されません。\r" + Dir.File("gone/room.DID") +
+                           ": No such file or directory");
     EXPECT_FALSE(Recorder.ReplayOpen());
     TStageRules S;
     S.Recorder = &Recorder;

@@ -95,9 +95,9 @@ int Table(int argc, char** argv)
         return 2;
     }
     const std::string Text = StageTable(argv[2], LimitArg(argc, argv, 4));
-    std::string Error;
-    if (!ReplaceFileContents(argv[3], {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()}, Error))
-        throw std::runtime_error(Error);
+    const TSaveResult Saved = ReplaceFileContents(argv[3], {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
+    if (!Saved)
+        throw std::runtime_error(Saved.Path + ": " + Saved.Cause);
     return 0;
 }
 

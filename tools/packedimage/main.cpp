@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         TBitmapX Picture;
         ReadPng(Png, Picture, Alpha);
         const std::vector<uint8_t> Packed = EncodePacked(Picture, Alpha);
-        std::string Error;
-        if (!ReplaceFileContents(Output, Packed, Error)) throw std::runtime_error("cannot write " + Error);
+        if (const TSaveResult Saved = ReplaceFileContents(Output, Packed); !Saved)
+            throw std::runtime_error("cannot write " + Saved.Path + ": " + Saved.Cause);
     } catch (const std::exception& E) {
         std::fprintf(stderr, "packimage: %s: %s\n", Input.c_str(), E.what());
         return 1;

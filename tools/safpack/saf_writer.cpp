@@ -73,7 +73,6 @@ std::vector<uint8_t> BuildSafImage(const std::vector<TSafSource>& Entries)
 void WriteSafFile(const std::string& Path, const std::vector<TSafSource>& Entries)
 {
     const std::vector<uint8_t> Image = BuildSafImage(Entries);
-    std::string Error;
-    if (!ReplaceFileContents(Path, Image, Error))
-        throw std::runtime_error("cannot write " + Path + ": " + Error);
+    if (const TSaveResult Saved = ReplaceFileContents(Path, Image); !Saved)
+        throw std::runtime_error("cannot write " + Saved.Path + ": " + Saved.Cause);
 }
