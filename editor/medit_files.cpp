@@ -34,7 +34,6 @@ void TMEdit::LoadMap(const std::string& FileName)
         EditMap = File.Map.Cells;
         FileAuthor = File.Map.Name;
         Edit1Text = FileAuthorText = Utf8FromSjis(File.Map.Name);
-        Edit1Note.clear();
     } else {
         NEHIndex = dfNormal;
         for (int32_t X = 0; X < File.Columns; ++X)
@@ -46,6 +45,7 @@ void TMEdit::LoadMap(const std::string& FileName)
         EndPasteMode();
     DrawMap();
     Modified = false;
+    Edit1Note.clear();
     ResetPalette();
     Host.ControlsChanged();
 }

@@ -18,7 +18,7 @@ const TFileDialogSpec OpenDialog3{"OpenDialog3",
 
 }  // namespace
 
-// Plays the map on the form only: a save that was cancelled or refused starts nothing.
+// Plays the map on the form only: when its save did not happen, nothing starts.
 void TMEdit::testClick()
 {
     if (SaveMap(true))
