@@ -447,13 +447,12 @@ void Type(QWidget* Window, std::initializer_list<Qt::Key> Keys)
 // still leaves paste mode.
 TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
 {
-    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
     for (const char* Target : {"Vmap", "Chip"}) {
         SCOPED_TRACE(Target);
         TearDown();
         SetUp();
         QTest::mouseClick(Named("Vmap"), Qt::RightButton, {}, QPoint(30, 30));
-        Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+        auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
         QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
         QTest::keyClick(Edit1, Qt::Key_End);
         Type(Window.get(), {Qt::Key_Backspace});
