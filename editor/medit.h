@@ -51,6 +51,8 @@ public:
     void CenterClick(bool Checked);
     void NonPerfectClick(bool Checked);
     void NEHClick(int32_t Index);
+    // The name as the author typed or pasted it: Edit1 keeps its characters the
+    // game prints, and Edit1Note names the others.
     void Edit1Change(const std::string& Text);
 
     // Map files; a file that cannot be read or written throws EEditorError.
@@ -120,6 +122,7 @@ public:
     bool CenterChecked = true, NonPerfectChecked = false;
     int32_t NEHIndex = 2;
     std::string Edit1Text = "Your name";
+    std::string Edit1Note;
     // The author name's bytes as the map file held them, and the text they showed
     // as: while Edit1 shows that text, a save writes those bytes unchanged.
     std::string FileAuthor = "Your name";
@@ -154,7 +157,7 @@ private:
     TFormMap KeepFormMap() const;
     void RestoreFormMap(const TFormMap& Kept);
     void ExportFolder(const std::string& Folder);
-    bool AuthorBytes(std::string& Bytes) const;
+    std::string AuthorBytes() const;
     void DrawCells(bool HideExit);
     void PutChip(TBitmapX& Target, int32_t VX, int32_t VY, uint8_t Code);
     void ShowSelectedChip();
@@ -164,6 +167,7 @@ private:
     void TakeViewCopies();
     void DropViewCopies();
     void PasteBlock(int32_t Column, int32_t Row);
+    void MarkChange(const TBoard& Before);
     void EndPasteMode();
     void ShiftDone();
     void PrintLevelWord(TBitmapX& Target, int32_t Level);

@@ -73,12 +73,17 @@ void TMEdit::VmapMouseDown(TShiftState Shift, int32_t X, int32_t Y)
     PasteBlock(C.X, C.Y);
 }
 
+// The map is unsaved work once a change reaches what Save writes.
+void TMEdit::MarkChange(const TBoard& Before) { Modified = Modified || EditMap != Before; }
+
 void TMEdit::PasteBlock(int32_t Column, int32_t Row)
 {
+    const TBoard Before = EditMap;
     for (int32_t I = 0; I <= SelEndX - SelStartX; ++I)
         for (int32_t J = 0; J <= SelEndY - SelStartY; ++J)
             if (Column + I < ViewColumns && Row + J < ViewRows)
                 Cell(EditMap, Column + I + 1, Row + J + 1) = Cell(ClipBlock, I, J);
+    MarkChange(Before);
     DrawMap();
     EndPasteMode();
 }
@@ -118,8 +123,9 @@ void TMEdit::VmapMouseMove(TShiftState Shift, int32_t X, int32_t Y)
     const TCell C = ClampedCell(X, Y);
     PutChip(*Vmap, C.X, C.Y, SelectedChip);
     Host.ViewChanged();
-    Cell(EditMap, C.X + 1, C.Y + 1) = SelectedChip;
-    Modified = true;
+    uint8_t& Drawn = Cell(EditMap, C.X + 1, C.Y + 1);
+    Modified = Modified || Drawn != SelectedChip;
+    Drawn = SelectedChip;
 }
 
 void TMEdit::VmapMouseUp(TShiftState Shift, int32_t X, int32_t Y)
@@ -152,8 +158,8 @@ void TMEdit::ToPasteClick()
         CancelPaste();
         return;
     }
+    // The map changes when the block is placed, not before.
     DrawArmed = false;
-    Modified = true;
     PasteMode = true;
     ToPasteCaption = "Pasting";
     ToPasteColour = Red;
@@ -170,10 +176,10 @@ void TMEdit::CancelPaste()
 
 void TMEdit::UndoClick()
 {
-    Modified = true;
     ScratchMap = EditMap;
     EditMap = UndoMap;
     UndoMap = ScratchMap;
+    MarkChange(UndoMap);
     DrawMap();
 }
 
@@ -218,10 +224,11 @@ void TMEdit::ClearByFloorClick()
     Host.ControlsChanged();
 }
 
+// Every shift, mirror and rotation starts with the undo copy of the map before it.
 void TMEdit::ShiftDone()
 {
     DrawMap();
-    Modified = true;
+    MarkChange(UndoMap);
 }
 
 void TMEdit::UpperShiftClick()

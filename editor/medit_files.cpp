@@ -12,23 +12,6 @@ const TFileDialogSpec OpenDialog1{
     "OpenDialog1", "MAPを読み込みます。今のデータは無くなります。", "NBP", {{"MirvoMapFile", "*.NBP"}}, 0, ""};
 const TFileDialogSpec SaveDialog1{"SaveDialog1", "今のMAPを保存します。", "NBP", {{"Mirvo MapFile", "*.NBP"}}, 0, ""};
 
-// The characters of a UTF-8 text outside 32..126, each once, in their order.
-std::string UnprintableCharacters(const std::string& Text)
-{
-    std::string Found;
-    for (size_t I = 0; I < Text.size();) {
-        size_t End = I + 1;
-        while (End < Text.size() && (uint8_t(Text[End]) & 0xC0) == 0x80)
-            ++End;
-        const std::string Character = Text.substr(I, End - I);
-        const uint8_t First = uint8_t(Character[0]);
-        if ((First < 32 || First > 126) && Found.find(Character) == std::string::npos)
-            Found += Character;
-        I = End;
-    }
-    return Found;
-}
-
 }  // namespace
 
 void TMEdit::LoadMap(const std::string& FileName)
@@ -54,21 +37,14 @@ void TMEdit::LoadMap(const std::string& FileName)
         EndPasteMode();
     DrawMap();
     Modified = false;
+    Edit1Note.clear();
     ResetPalette();
     Host.ControlsChanged();
 }
 
 // The author name as the map holds it: the loaded bytes while Edit1 still shows
-// them, else the edited text, which the game prints only when it is plain ASCII.
-bool TMEdit::AuthorBytes(std::string& Bytes) const
-{
-    if (Edit1Text == FileAuthorText) {
-        Bytes = FileAuthor;
-        return true;
-    }
-    Bytes = Edit1Text;
-    return UnprintableCharacters(Edit1Text).empty();
-}
+// them, else the edited text, which Edit1Change kept to characters 32..126.
+std::string TMEdit::AuthorBytes() const { return Edit1Text == FileAuthorText ? FileAuthor : Edit1Text; }
 
 void TMEdit::NamedAfterFile(const std::string& FileName)
 {
@@ -82,11 +58,7 @@ void TMEdit::NamedAfterFile(const std::string& FileName)
 bool TMEdit::SaveMap(bool WithDialog)
 {
     TStageMap Map;
-    if (!AuthorBytes(Map.Name)) {
-        Host.ShowMessage("作者の名前に、ゲームで表示できない文字があります：「" + UnprintableCharacters(Edit1Text) +
-                         "」\n半角の英数字と記号だけにしてください。セーブしていません。");
-        return false;
-    }
+    Map.Name = AuthorBytes();
     std::string FileName = CurrentFolder + CurrentFileName;
     if (WithDialog) {
         TFileDialogSpec Spec = SaveDialog1;

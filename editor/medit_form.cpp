@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "base/startup.h"
+#include "editor/author_name.h"
 #include "editor/editor_pictures.h"
 #include "editor/medit.h"
 #include "stage/core/cell_codes.h"
@@ -106,8 +107,11 @@ void TMEdit::NEHClick(int32_t Index)
 
 void TMEdit::Edit1Change(const std::string& Text)
 {
-    Modified = Modified || Edit1Text != Text;
-    Edit1Text = Text;
+    std::string Dropped;
+    const std::string Kept = PrintableAuthor(Text, Dropped);
+    Edit1Note = AuthorNote(Dropped);
+    Modified = Modified || Edit1Text != Kept;
+    Edit1Text = Kept;
 }
 
 void TMEdit::MyIdleHandler()

@@ -1,4 +1,3 @@
-#include "base/file_routines.h"
 #include "base/flags.h"
 #include "base/poll_keys.h"
 #include "base/startup.h"
@@ -19,12 +18,11 @@ const TFileDialogSpec OpenDialog3{"OpenDialog3",
 
 }  // namespace
 
+// Plays the map on the form only: when its save did not happen, nothing starts.
 void TMEdit::testClick()
 {
-    SaveMap(true);
-    const std::string FileName = CurrentFolder + CurrentFileName;
-    if (PlainFileExists(FileName))
-        Launch(TestPlayCommandLine(ExeDir, FileName));
+    if (SaveMap(true))
+        Launch(TestPlayCommandLine(ExeDir, CurrentFolder + CurrentFileName));
 }
 
 void TMEdit::BitBtn2Click()

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QThread>
 #include <exception>
+#include "editor/author_name.h"
 #include "editor/qt/bitmap_view.h"
 #include "editor/qt/input_filter.h"
 
@@ -96,6 +97,8 @@ void TMEditWindow::BuildControls()
     Vmap = new TBitmapView(Panel1, MEdit->Vmap);
     Vmap->setObjectName("Vmap");
     Vmap->setGeometry(1, 1, ViewWidth, ViewHeight);
+    // A click on the map or the palette takes the keys from the name field.
+    Vmap->setFocusPolicy(Qt::ClickFocus);
     Vmap->OnMouseDown = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseDown(S, X, Y); };
     Vmap->OnMouseMove = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseMove(S, X, Y); };
     Vmap->OnMouseUp = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseUp(S, X, Y); };
@@ -108,6 +111,7 @@ void TMEditWindow::BuildControls()
     Chip = new TBitmapView(this, MEdit->Chip);
     Chip->setObjectName("Chip");
     Chip->setGeometry(4, 250, 10 * PaletteChipSize, 4 * PaletteChipSize);
+    Chip->setFocusPolicy(Qt::ClickFocus);
     Chip->OnMouseUp = [this](TShiftState, int32_t X, int32_t Y) { MEdit->ChipMouseUp(X, Y); };
     SelectedView = new TBitmapView(this, MEdit->SelectedView);
     SelectedView->setObjectName("SelectedView");
@@ -184,12 +188,38 @@ void TMEditWindow::BuildControls()
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(208, 422, 158, 20);
     Edit1->setToolTip("面に埋めこめる作者の名前です。半角英数字のみ使えます。");
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& T) { MEdit->Edit1Change(T.toStdString()); });
+    connect(Edit1, &QLineEdit::textEdited, this, &TMEditWindow::Edit1Edited);
+    Edit1Note = new QLabel(this);
+    Edit1Note->setObjectName("Edit1Note");
+    Edit1Note->setGeometry(208, 445, 158, 16);
+    Edit1Note->setStyleSheet("color: rgb(192,0,0)");
 
     FileNameLabel = new QLabel(this);
     FileNameLabel->setObjectName("FileNameLabel");
-    FileNameLabel->setGeometry(4, 446, 300, 16);
+    FileNameLabel->setGeometry(4, 446, 200, 16);
     FileNameLabel->setToolTip("この面のファイル名です。");
+}
+
+// The field takes what the author typed or pasted less what the game cannot print;
+// the cursor stays after the characters it followed.
+void TMEditWindow::Edit1Edited(const QString& Typed)
+{
+    MEdit->Edit1Change(Typed.toStdString());
+    const QString Kept = Text(MEdit->Edit1Text);
+    if (Kept != Typed) {
+        std::string Dropped;
+        const qsizetype Cursor = Text(PrintableAuthor(Typed.left(Edit1->cursorPosition()).toStdString(), Dropped)).size();
+        Edit1->setText(Kept);
+        Edit1->setCursorPosition(int(Cursor));
+    }
+    ShowEdit1Note();
+}
+
+void TMEditWindow::ShowEdit1Note()
+{
+    const QString Note = Text(MEdit->Edit1Note);
+    Edit1Note->setToolTip(Note);
+    Edit1Note->setText(Edit1Note->fontMetrics().elidedText(Note, Qt::ElideMiddle, Edit1Note->width()));
 }
 
 void TMEditWindow::ControlsChanged()
@@ -220,6 +250,7 @@ void TMEditWindow::ControlsChanged()
         Item->setChecked(true);
     if (Edit1->text().toStdString() != M.Edit1Text)
         Edit1->setText(Text(M.Edit1Text));
+    ShowEdit1Note();
 }
 
 void TMEditWindow::ViewChanged()

@@ -46,13 +46,15 @@ private:
                         void (TMEdit::*Handler)());
     QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Hint, QRect Place);
     bool RunFileDialog(const TFileDialogSpec& Spec, bool Save, std::string& FileName);
+    void Edit1Edited(const QString& Typed);
+    void ShowEdit1Note();
     void BuildControls();
 
     TInputFilter& Input;
     std::unique_ptr<TMEdit> MEdit;
     TFolderDialog FolderDialog1;
     TBitmapView *Vmap = nullptr, *Chip = nullptr, *SelectedView = nullptr;
-    QLabel* FileNameLabel = nullptr;
+    QLabel *FileNameLabel = nullptr, *Edit1Note = nullptr;
     QPushButton *LetSave = nullptr, *ToPaste = nullptr, *BitBtn1 = nullptr, *Test = nullptr, *BitBtn2 = nullptr,
                 *BitBtn3 = nullptr;
     QCheckBox *Entrance = nullptr, *ExitQ = nullptr, *Key = nullptr, *Center = nullptr, *NonPerfect = nullptr,

@@ -244,6 +244,106 @@ TEST_F(EditingTest, ASecondPressOfPasteLeavesPasteModeWithoutPasting)
     EXPECT_TRUE(M->PasteMode);
 }
 
+// The map is marked when the block is placed: whatever cleared the mark while Paste
+// was armed, the placed block is asked about on close.
+TEST_F(EditingTest, APlacedBlockIsAskedAboutOnClose)
+{
+    const std::string Saved = Dir.File("saved.NBP");
+    struct Case {
+        const char* Name;
+        std::function<void()> Clear;
+    };
+    const Case Cases[] = {
+        {"SaveAnyway", [&] { M->LetSaveClick(); }},
+        {"Save", [&] { Host.Files = {Saved}; M->SaveClick(); }},
+        {"Base", [&] { M->ClearClick(); }},
+        {"Fill", [&] { M->ClearByFloorClick(); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        M = std::make_unique<TMEdit>(Host);
+        M->FormCreate();
+        M->CurrentFolder = AddBackslash(Dir.Path.string());
+        Fill(1, 1, 2, 2, ccBomb);
+        Select(0, 0, 1, 1);
+        M->ToPasteClick();
+        C.Clear();
+        ASSERT_TRUE(M->PasteMode);
+        ASSERT_FALSE(M->Modified);
+        M->VmapMouseMove(0, Px(8), Px(8));
+        M->VmapMouseDown(ssLeft, Px(8), Px(8));
+        ASSERT_EQ(At(9, 9), ccBomb);
+        Host.Questions.clear();
+        Host.Answers = {false};
+        EXPECT_FALSE(M->FormCloseQuery());
+        EXPECT_EQ(Host.Questions, std::vector<std::string>{"Save してないけど、それでもいい？"});
+    }
+}
+
+// Arming Paste, moving the pointer and leaving paste mode change nothing Save writes.
+TEST_F(EditingTest, PasteLeftWithoutPlacingAsksNothing)
+{
+    const std::string Other = Dir.Write("other.NBP", EncodeStageMap(TStageMap{}));
+    struct Case {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const Case Cases[] = {
+        {"Escape", [&] { M->CancelPaste(); }},
+        {"second Paste", [&] { M->ToPasteClick(); }},
+        {"right press", [&] {
+             M->VmapMouseDown(ssRight, Px(3), Px(3));
+             M->VmapMouseUp(0, Px(3), Px(3));
+         }},
+        {"Load", [&] { Host.Files = {Other}; M->LoadClick(); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Fill(1, 1, 2, 2, ccBomb);
+        Select(0, 0, 1, 1);
+        M->Modified = false;
+        Host.Questions.clear();
+        M->ToPasteClick();
+        M->VmapMouseMove(0, Px(8), Px(8));
+        C.Leave();
+        EXPECT_FALSE(M->PasteMode);
+        EXPECT_FALSE(M->Modified);
+        EXPECT_TRUE(M->FormCloseQuery());
+        EXPECT_TRUE(Host.Questions.empty());
+    }
+}
+
+// What leaves every cell as it was is no change to save.
+TEST_F(EditingTest, EditsThatChangeNoCellLeaveTheMapUnmarked)
+{
+    Fill(1, 1, 2, 2, ccWall);
+    Select(0, 0, 1, 1);
+    Pick(ccWall);
+    const std::pair<const char*, std::function<void()>> Edits[] = {
+        {"drawing the chip there", [&] { M->VmapMouseMove(0, Px(0), Px(0)); M->VmapMouseDown(ssLeft, Px(0), Px(0)); }},
+        {"pasting the block there", [&] { M->ToPasteClick(); M->VmapMouseDown(ssLeft, Px(0), Px(0)); }},
+        {"Undo to the same map", [&] { M->UndoClick(); }},
+        {"Up", [&] { M->EditMap.fill(ccVoid); M->SnapshotUndo(); M->UpperShiftClick(); }},
+        {"Down", [&] { M->LowerShiftClick(); }},
+        {"Left", [&] { M->LeftShiftClick(); }},
+        {"Right", [&] { M->RightShiftClick(); }},
+        {"Horizontal", [&] { M->HorizontalClick(); }},
+        {"Vertical", [&] { M->VerticalClick(); }},
+        {"Rotate", [&] { M->RotateRightClick(); }},
+    };
+    M->Modified = false;
+    for (const auto& [Name, Edit] : Edits) {
+        SCOPED_TRACE(Name);
+        Edit();
+        EXPECT_FALSE(M->Modified);
+    }
+    // A cell changed by the same means marks it.
+    Pick(ccFloor);
+    M->VmapMouseMove(0, Px(0), Px(0));
+    M->VmapMouseDown(ssLeft, Px(0), Px(0));
+    EXPECT_TRUE(M->Modified);
+}
+
 TEST_F(EditingTest, UndoAndRedoAlternate)
 {
     At(3, 3) = ccWall;

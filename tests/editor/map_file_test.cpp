@@ -135,40 +135,52 @@ TEST_F(MapFileTest, AnAuthorNameIsWrittenBackByteForByteUntilItIsEdited)
     EXPECT_EQ(Back.Name, " Ab~9 ");
 }
 
-// The game prints characters 32 to 126 only: an edited name with others is never
-// written, altered or not; the author is told which characters before anything is saved.
-TEST_F(MapFileTest, EditedNamesTheGameCannotPrintAreExplainedAndNotSaved)
+// The game prints characters 32 to 126 only: the name field keeps those of what is
+// typed or pasted and names the others under it, so a save never fails on the name.
+TEST_F(MapFileTest, TheNameKeepsOnlyWhatTheGamePrintsAndSavesIt)
 {
-    const std::string Old = Dir.Write("old.NBP", EncodeStageMap(RoomMap()));
-    const std::vector<uint8_t> OldBytes = ReadAll(Old);
     struct Case {
-        std::string Name, Refused;
+        std::string Typed, Kept, Note;
     };
     const Case Cases[] = {
-        {"山田", "山田"},
-        {"a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // an emoji, named once
-        {"Taro　Yamada", "　"},                                // a full-width space
-        {"ｱﾗｲ", "ｱﾗｲ"},                                        // half-width kana
-        {"tab\there", "\t"},
-        {"del\x7F", "\x7F"},
+        {"Your name山", "Your name", "「山」は半角ではありません"},
+        {"a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80", "ab", "「\xF0\x9F\x98\x80」は半角ではありません"},  // an emoji, named once
+        {"Taro　Yamada", "TaroYamada", "「　」は半角ではありません"},  // a full-width space
+        {"ｱﾗｲ san", " san", "「ｱﾗｲ」は半角ではありません"},             // half-width kana
+        {"tab\there\r\n", "tabhere", "タブや改行などは使えません"},
+        {"del\x7F\t山", "del", "「山」は半角ではありません"},
+        {" Ab~9 ", " Ab~9 ", ""},
     };
+    const std::string File = Dir.File("new.NBP");
     for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        M->LoadMap(Old);
-        M->Edit1Change(C.Name);
-        Host.Messages.clear();
-        Host.Dialogs.clear();
-        Host.Files = {Dir.File("new.NBP")};
-        EXPECT_FALSE(M->SaveMap(true));
-        EXPECT_FALSE(M->SaveMap(false));
-        ASSERT_EQ(Host.Messages.size(), 2u);
-        EXPECT_NE(Host.Messages[0].find("「" + C.Refused + "」"), std::string::npos) << Host.Messages[0];
-        EXPECT_TRUE(Host.Dialogs.empty());
-        EXPECT_FALSE(std::filesystem::exists(Dir.File("new.NBP")));
-        EXPECT_EQ(ReadAll(Old), OldBytes);
-        EXPECT_EQ(M->Edit1Text, C.Name);
-        EXPECT_TRUE(M->Modified);
+        SCOPED_TRACE(C.Typed);
+        M->Edit1Change(C.Typed);
+        EXPECT_EQ(M->Edit1Text, C.Kept);
+        EXPECT_EQ(M->Edit1Note, C.Note);
+        Host.Files = {File};
+        ASSERT_TRUE(M->SaveMap(true));
+        TStageMap Back;
+        std::string Message;
+        ASSERT_TRUE(DecodeStageMap(ReadAll(File), "new.NBP", Back, Message)) << Message;
+        EXPECT_EQ(Back.Name, C.Kept);
     }
+    EXPECT_TRUE(Host.Messages.empty());
+    // Loading a map clears the note.
+    M->Edit1Change("山");
+    M->LoadMap(File);
+    EXPECT_EQ(M->Edit1Note, "");
+}
+
+// A loaded name that the game cannot print is kept as it is until it is edited;
+// then it keeps only what the game prints.
+TEST_F(MapFileTest, EditingALoadedJapaneseNameKeepsItsPrintableCharacters)
+{
+    M->LoadMap(Dir.Write("room.NBP", EncodeStageMap(RoomMap())));
+    ASSERT_EQ(M->Edit1Text, "作者");
+    M->Edit1Change("作者 X");
+    EXPECT_EQ(M->Edit1Text, " X");
+    EXPECT_EQ(M->Edit1Note, "「作者」は半角ではありません");
+    EXPECT_TRUE(M->Modified);
 }
 
 TEST_F(MapFileTest, DifficultiesOutsideTheSixLoadAsNormal)

@@ -10,6 +10,9 @@
 #include "stage/core/stage_map.h"
 #include "tests/editor/editor_fixture.h"
 #include "base/scoped_variable.h"
+#include "base/other_user.h"
+#include "editor/editor_error.h"
+#include "stage/core/cell_codes.h"
 
 extern char** environ;
 
@@ -71,12 +74,58 @@ TEST_F(TestPlayTest, TestItSavesAndStartsTheGameOnTheMap)
     ASSERT_EQ(Launched.size(), 1u);
     EXPECT_EQ(Launched[0].Program, ExeDir + "mirvo");
     EXPECT_EQ(Launched[0].Args, (std::vector<std::string>{Map}));
-    // A cancelled save still plays the current file when it exists.
+    EXPECT_EQ(std::filesystem::file_size(Map), 313u);
+}
+
+// The file saved before is not the map on the form: when this save does not
+// happen, nothing is played.
+TEST_F(TestPlayTest, TestItStartsNothingWhenItsSaveDoesNot)
+{
+    const std::string Map = Dir.File("t.NBP");
+    Host.Files = {Map};
     M->testClick();
-    EXPECT_EQ(Launched.size(), 2u);
-    M->CurrentFileName = "none.NBP";
-    M->testClick();
-    EXPECT_EQ(Launched.size(), 2u);
+    ASSERT_EQ(Launched.size(), 1u);
+    std::filesystem::create_directory(Dir.File("locked"));
+    std::filesystem::permissions(Dir.File("locked"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec |
+                                                         std::filesystem::perms::others_read |
+                                                         std::filesystem::perms::others_exec);
+    // Test it as the author does it: a failed save is shown, as the form shows it.
+    const auto TestIt = [&] {
+        try {
+            M->testClick();
+        } catch (const EEditorError& E) {
+            Host.Messages.push_back(E.what());
+        }
+    };
+    struct Case {
+        const char* Name;
+        std::deque<std::string> Files;
+        std::deque<bool> Answers;
+    };
+    const Case Cases[] = {
+        {"dialog cancelled", {}, {}},
+        {"overwrite refused", {Map}, {false}},
+        {"read-only folder", {"/proc/t.NBP"}, {}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        At(4, 4) = ccBomb;
+        M->Modified = true;
+        Host.Files = C.Files;
+        Host.Answers = C.Answers;
+        TestIt();
+        EXPECT_EQ(Launched.size(), 1u);
+        EXPECT_TRUE(M->Modified);
+    }
+    // A folder the author may not write to, as a user whom the folder's mode binds.
+    const std::string Started = AsOtherUser([&] {
+        Host.Files = {Dir.File("locked/t.NBP")};
+        Host.Messages.clear();
+        TestIt();
+        return std::to_string(Launched.size()) + " " + std::to_string(Host.Messages.size());
+    });
+    EXPECT_EQ(Started, "1 1");
 }
 
 TEST_F(TestPlayTest, TestFilePlaysTheChosenMapAndKeepsTheEditedOne)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -428,6 +430,124 @@ TEST_F(MEditWindowTest, EscapeAndASecondPasteLeavePasteMode)
     QTest::mouseClick(Paste, Qt::LeftButton);
     QTest::mouseClick(Paste, Qt::LeftButton);
     EXPECT_FALSE(Window->Logic().PasteMode);
+    // Nothing was placed: closing asks nothing.
+    TBoxAnswer No(QMessageBox::No);
+    EXPECT_TRUE(Window->close());
+    EXPECT_TRUE(No.Texts.isEmpty());
+}
+
+// Keys go where the focus is, as the window system sends them.
+void Type(QWidget* Window, std::initializer_list<Qt::Key> Keys)
+{
+    for (const Qt::Key K : Keys)
+        QTest::keyClick(Window->windowHandle(), K);
+}
+
+// A click on the map or the palette takes the keys from the name field; Escape
+// still leaves paste mode.
+TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
+{
+    for (const char* Target : {"Vmap", "Chip"}) {
+        SCOPED_TRACE(Target);
+        TearDown();
+        SetUp();
+        QTest::mouseClick(Named("Vmap"), Qt::RightButton, {}, QPoint(30, 30));
+        auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+        QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
+        QTest::keyClick(Edit1, Qt::Key_End);
+        Type(Window.get(), {Qt::Key_Backspace});
+        ASSERT_EQ(Edit1->text(), "Your nam");
+
+        QTest::mouseClick(Named(Target), Qt::LeftButton, {}, QPoint(10, 10));
+        Type(Window.get(), {Qt::Key_Backspace, Qt::Key_T, Qt::Key_Space});
+        EXPECT_EQ(Edit1->text(), "Your nam");
+        EXPECT_EQ(Window->Logic().Edit1Text, "Your nam");
+        QTest::mouseClick(Named("ToPaste"), Qt::LeftButton);
+        ASSERT_TRUE(Window->Logic().PasteMode);
+        Type(Window.get(), {Qt::Key_Escape});
+        EXPECT_FALSE(Window->Logic().PasteMode);
+    }
+}
+
+// The name field takes only characters 32..126, typed, entered through an input
+// method or pasted, and says under it what it left out.
+TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
+{
+    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+    auto* Note = Window->findChild<QLabel*>("Edit1Note");
+    ASSERT_TRUE(Note);
+    EXPECT_EQ(Note->text(), "");
+    const auto Commit = [&](const QString& Text) {
+        QInputMethodEvent Event;
+        Event.setCommitString(Text);
+        QCoreApplication::sendEvent(Edit1, &Event);
+    };
+    const auto Paste = [&](const QString& Text) {
+        QGuiApplication::clipboard()->setText(Text);
+        QTest::keyClick(Edit1, Qt::Key_V, Qt::ControlModifier);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Enter;
+        QString Note;
+    };
+    const QString Emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const Case Cases[] = {
+        // A tab typed is no character: the field keeps it out, with nothing to say.
+        {"typed tab", [&] { QTest::sendKeyEvent(QTest::Click, Edit1, Qt::Key_Tab, QString("\t"), {}); }, ""},
+        {"typed 山", [&] { QTest::sendKeyEvent(QTest::Click, Edit1, Qt::Key_unknown, QString("山"), {}); },
+         "「山」は半角ではありません"},
+        {"山 from the input method", [&] { Commit("山"); }, "「山」は半角ではありません"},
+        {"typed emoji", [&] { QTest::sendKeyEvent(QTest::Click, Edit1, Qt::Key_unknown, Emoji, {}); },
+         "「" + Emoji + "」は半角ではありません"},
+        {"pasted 山", [&] { Paste("山"); }, "「山」は半角ではありません"},
+        {"pasted emoji", [&] { Paste(Emoji); }, "「" + Emoji + "」は半角ではありません"},
+        {"pasted tab", [&] { Paste("\t"); }, "タブや改行などは使えません"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Edit1->setFocus();
+        Edit1->setCursorPosition(4);
+        C.Enter();
+        EXPECT_EQ(Edit1->text(), "Your name");
+        EXPECT_EQ(Edit1->cursorPosition(), 4);
+        EXPECT_EQ(Note->text(), C.Note);
+        EXPECT_EQ(Window->Logic().Edit1Text, "Your name");
+        EXPECT_FALSE(Window->Logic().Modified);
+    }
+    // A paste keeps what the game prints, and the cursor follows it; the next edit clears the note.
+    Paste("A山b\tc");
+    EXPECT_EQ(Edit1->text(), "YourAbc name");
+    EXPECT_EQ(Edit1->cursorPosition(), 7);
+    EXPECT_EQ(Note->text(), "「山」は半角ではありません");
+    QTest::keyClick(Edit1, Qt::Key_D);
+    EXPECT_EQ(Edit1->text(), "YourAbcd name");
+    EXPECT_EQ(Note->text(), "");
+    EXPECT_EQ(Window->Logic().Edit1Text, "YourAbcd name");
+    EXPECT_TRUE(Window->Logic().Modified);
+}
+
+// A loaded name keeps its bytes through clicks and keys on the map, and SaveAnyway
+// writes the file as it was.
+TEST_F(MEditWindowTest, ALoadedShiftJisNameIsSavedBackByteForByte)
+{
+    ScratchDir Dir;
+    TStageMap Map;
+    Map.Cells[CellIndex(3, 3)] = ccWall;
+    Map.Name = "\x8D\xEC\x8E\xD2 \xB1\x81\x60";  // 作者, a half-width kana and a wave dash
+    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+    const std::string File = Dir.Write("named.NBP", Bytes);
+    TDialogAnswer Open("OpenDialog1", File);
+    QTest::mouseClick(Named("Load"), Qt::LeftButton);
+    ASSERT_EQ(Open.Opened, 1);
+    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+    EXPECT_EQ(Edit1->text(), QString::fromUtf8("作者 ｱ～"));
+    Edit1->setFocus();
+    QTest::mouseClick(Named("Vmap"), Qt::LeftButton, {}, QPoint(2 * 20 + 10, 2 * 20 + 10));
+    Type(Window.get(), {Qt::Key_Backspace, Qt::Key_A});
+    EXPECT_FALSE(Window->Logic().Modified);
+    QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
+    EXPECT_EQ(ReadAll(File), Bytes);
 }
 
 TEST_F(MEditWindowTest, TheFolderDialogOpensAtTheCurrentMapsFolder)
