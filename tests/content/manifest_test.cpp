@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "graphics/core/bitmap.h"
 #include "platform/core/audio_wave.h"
 #include "stage/core/map_loader.h"
+#include "tools/content/scene_art.h"
 #include "tools/content/scene_pictures.h"
 
 namespace {
@@ -257,6 +259,35 @@ TEST(ContentScenes, VisualMapAndTheScenePicturesAgree)
             EXPECT_EQ(B->PixWidth, 640) << Name;
             EXPECT_EQ(B->PixHeight, 480) << Name;
         }
+}
+
+// The band that the game darkens under a scene's text pages leaves Mirvo alone: where
+// a scene puts him, the built picture shows him, and above the band.
+TEST(ContentScenes, MirvoStandsAboveTheTextBand)
+{
+    const auto Heroes = SceneHeroes();
+    ASSERT_FALSE(Heroes.empty());
+    EXPECT_EQ(Heroes.back().first, "VisP0201") << "the ending's last scene shows Mirvo";
+    for (const auto& [Name, Hero] : Heroes) {
+        SCOPED_TRACE(Name);
+        const TImage Sprite = Mirvo(Hero.Pose, Hero.Scale);
+        const auto Picture = TBitmapX::CreateFromArchive(&BuiltArchive(), Name);
+        ASSERT_TRUE(Hero.X >= 0 && Hero.Y >= 0 && Hero.X + Sprite.W <= Picture->PixWidth &&
+                    Hero.Y + Sprite.H <= Picture->PixHeight);
+        int Top = 480, Bottom = 0, Shown = 0, Opaque = 0;
+        for (int Y = 0; Y < Sprite.H; ++Y)
+            for (int X = 0; X < Sprite.W; ++X) {
+                const TRgba C = Sprite.At(X, Y);
+                if (!C.A) continue;
+                ++Opaque;
+                Top = std::min(Top, Hero.Y + Y);
+                Bottom = std::max(Bottom, Hero.Y + Y + 1);
+                const uint8_t* P = Picture->Row(Hero.Y + Y) + 3 * (Hero.X + X);
+                Shown += P[0] == C.B && P[1] == C.G && P[2] == C.R;
+            }
+        EXPECT_EQ(Shown, Opaque) << "the picture shows him where the scene puts him";
+        EXPECT_LE(Bottom, 300) << "he stands in the band, " << Bottom - 300 << " px deep; top " << Top;
+    }
 }
 
 TEST(ContentScenes, TheStoryEndsAfterTheLastStage)

@@ -12,6 +12,7 @@
 #include "tools/music/track.h"
 #include "platform/core/audio_wave.h"
 #include "tools/content/sounds.h"
+#include "tools/gameres/program_resources.h"
 #include "tools/mastering/loudness.h"
 #include "tools/music/tune.h"
 
@@ -69,27 +70,47 @@ int32_t Peak(const int16_t* S, size_t Count)
     return P;
 }
 
-// The mixer adds an effect to the music: the loudest track at the game's full volume plus
-// the loudest effect stays within full scale.
+// The peak of a wave image as the mixer plays it.
+int32_t ClipPeak(const std::vector<uint8_t>& Wave)
+{
+    TWaveImage W;
+    std::string Error;
+    if (!ParseWaveImage(Wave.data(), Wave.size(), W, Error)) {
+        ADD_FAILURE() << Error;
+        return 0;
+    }
+    const auto Clip = MakePcmClip(W);
+    return Peak(Clip->Frames.data(), Clip->Frames.size());
+}
+
+// The mixer adds an effect to the music: each track at the game's full volume plus the
+// loudest effect, of the archive's or the program's own (the menus' click and cancel),
+// stays within full scale.
 TEST_F(MusicContentTest, OneEffectOverTheMusicDoesNotClip)
 {
-    int32_t Music = 0, Effect = 0;
+    std::vector<std::pair<std::string, int32_t>> Effects;
+    for (const TSound& S : PlaySounds())
+        Effects.emplace_back(S.Name, ClipPeak(S.Wave));
+    for (const TProgramResource& R : ProgramResources())
+        if (R.Type == "WAVE")
+            Effects.emplace_back(R.Name, ClipPeak(R.Bytes));
+    int32_t Loudest = 0;
+    for (const auto& [Name, Peak] : Effects)
+        Loudest = std::max(Loudest, Peak);
+    EXPECT_GT(Loudest, 8192);
     for (int32_t Track = mtTitle; Track <= mtEnding; ++Track) {
         auto File = ReadAll(MusicFileName(Track));
         ASSERT_GT(File.size(), 200u);
         const auto Pcm = ReferencePcm({File.begin() + 200, File.end()});
-        Music = std::max(Music, Peak(Pcm.data(), Pcm.size()) * 254 / 256);
+        const int32_t Music = Peak(Pcm.data(), Pcm.size()) * 254 / 256;
+        EXPECT_GT(Music, 8192);
+        std::printf("%s: music %d + effect %d = %d of 32767\n", MusicFileName(Track).c_str(), Music, Loudest,
+                    Music + Loudest);
+        for (const auto& [Name, Peak] : Effects) {
+            EXPECT_LE(Music + Peak, 32767) << Name << " over " << MusicFileName(Track) << ": " << Music << " + "
+                                           << Peak;
+        }
     }
-    for (const TSound& S : PlaySounds()) {
-        TWaveImage W;
-        std::string Error;
-        ASSERT_TRUE(ParseWaveImage(S.Wave.data(), S.Wave.size(), W, Error)) << Error;
-        Effect = std::max(Effect, Peak(reinterpret_cast<const int16_t*>(W.Samples), W.SampleBytes / 2));
-    }
-    std::printf("worst case: music %d + effect %d = %d of 32767\n", Music, Effect, Music + Effect);
-    EXPECT_LE(Music + Effect, 32767) << Music << " + " << Effect;
-    EXPECT_GT(Music, 8192);
-    EXPECT_GT(Effect, 8192);
 }
 
 std::vector<float> Floats(const int16_t* S, size_t Count)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -35,39 +36,37 @@ TImage DarkTower()
     return P.Resolve();
 }
 
-// Mirvo at the tower's door with the old lamp key.
+// The tower's door, and the old lamp key that Mirvo holds up.
 TImage AtTheDoor()
 {
     TPainter P(640, 480);
-    P.Rect(0, 0, 640, 360, Solid(Rgb(24, 26, 40)));
-    for (int Row = 0; Row < 14; ++Row)
+    P.Rect(0, 0, 640, 296, Solid(Rgb(24, 26, 40)));
+    P.Clip(0, 0, 640, 296);
+    for (int Row = 0; Row < 12; ++Row)
         for (int Col = -1; Col < 12; ++Col) {
             const double X = Col * 64 + (Row % 2) * 32, Y = Row * 26;
             const double V = 0.75 + Noise(Col + 20, Row, 9) * 0.35;
             P.RoundRect(X + 2, Y + 2, X + 62, Y + 24, 4, Solid(Shade(Pal::WallFront, V)));
         }
-    Band(P, 0, 360, 640, 480, Rgb(70, 62, 50), Rgb(20, 18, 16));
-    P.RoundRect(380, 90, 560, 380, 90, Solid(Pal::Outline));
-    P.RoundRect(392, 102, 548, 380, 78, Linear(392, 0, Shade(Pal::Wood, 0.9), 548, 0, Shade(Pal::Wood, 0.5)));
+    P.Unclip();
+    Band(P, 0, 296, 640, 480, Rgb(70, 62, 50), Rgb(20, 18, 16));
+    P.RoundRect(380, 40, 560, 296, 90, Solid(Pal::Outline));
+    P.RoundRect(392, 52, 548, 296, 78, Linear(392, 0, Shade(Pal::Wood, 0.9), 548, 0, Shade(Pal::Wood, 0.5)));
     for (int N = 1; N < 4; ++N)
-        P.Line(392 + N * 39, 110, 392 + N * 39, 378, 3, Solid(Shade(Pal::Wood, 0.4)));
-    P.Ellipse(520, 250, 8, 8, Solid(Pal::Gold));
-    P.Ellipse(200, 60, 70, 70, Radial(200, 60, 70, Rgb(255, 220, 140, 120), Rgb(255, 200, 100, 0)));
-    P.Ellipse(200, 60, 10, 14, Solid(Rgb(255, 230, 150)));
-    P.Ellipse(190, 372, 60, 12, Solid(Rgb(0, 0, 0, 110)));
+        P.Line(392 + N * 39, 60, 392 + N * 39, 294, 3, Solid(Shade(Pal::Wood, 0.4)));
+    P.Ellipse(520, 180, 8, 8, Solid(Pal::Gold));
+    P.Ellipse(290, 50, 70, 70, Radial(290, 50, 70, Rgb(255, 220, 140, 120), Rgb(255, 200, 100, 0)));
+    P.Ellipse(290, 50, 10, 14, Solid(Rgb(255, 230, 150)));
+    P.Ellipse(182, 296, 56, 10, Solid(Rgb(0, 0, 0, 110)));
     TImage I = P.Resolve();
-    TPose Pose;
-    Pose.Face = TFace::Down;
-    Pose.Arms = TArms::Cheer;
-    I.Over(Mirvo(Pose, 5), 100, 140);
     TPainter K(120, 80);
     DrawKeyIcon(K, 30, 10, 1.6);
-    TImage Key = K.Resolve();
-    I.Over(Key, 210, 130);
+    I.Over(K.Resolve(), 214, 108);
     return I;
 }
 
-// A floor further up: pieces and bombs left by the storm.
+// A floor further up: pieces and bombs left by the storm; Mirvo stands in the board,
+// drawn with it.
 TImage PowderFloor()
 {
     TPainter P(640, 480);
@@ -94,35 +93,31 @@ TImage PowderFloor()
     return I;
 }
 
-// At a high window: the town far below, the lamp humming above.
+// A high window: the town far below, the lamp humming above; Mirvo stands on the sill.
 TImage HighWindow()
 {
     TPainter P(640, 480);
     P.Rect(0, 0, 640, 480, Solid(Shade(Pal::WallFront, 0.6)));
-    P.Clip(160, 30, 480, 330);
-    Band(P, 160, 30, 480, 330, Rgb(10, 12, 40), Rgb(50, 40, 90));
+    P.Clip(160, 30, 480, 296);
+    Band(P, 160, 30, 480, 296, Rgb(10, 12, 40), Rgb(50, 40, 90));
     for (int N = 0; N < 50; ++N)
-        P.Ellipse(160 + Noise(N, 1, 31) * 320, 30 + Noise(N, 2, 31) * 200, 1.2, 1.2, Solid(Rgb(220, 220, 255)));
-    Hills(P, 280, Rgb(24, 24, 50), 8);
-    Town(P, 170, 470, 300, false, 12);
+        P.Ellipse(160 + Noise(N, 1, 31) * 320, 30 + Noise(N, 2, 31) * 170, 1.2, 1.2, Solid(Rgb(220, 220, 255)));
+    Hills(P, 250, Rgb(24, 24, 50), 8);
+    Town(P, 170, 470, 270, false, 12);
     P.Unclip();
     // The arch: wall outside it, a dark frame along it.
     auto InArch = [](double X, double Y, double Inset) {
         const double CX = 320, CY = 190, R = 170 - Inset;
         return X >= 150 + Inset && X <= 490 - Inset && (Y >= CY || (X - CX) * (X - CX) + (Y - CY) * (Y - CY) <= R * R);
     };
-    P.Shape(140, 0, 500, 330, [&](double X, double Y) { return !InArch(X, Y, 0); },
+    P.Shape(140, 0, 500, 296, [&](double X, double Y) { return !InArch(X, Y, 0); },
             Solid(Shade(Pal::WallFront, 0.6)));
-    P.Shape(140, 0, 500, 330, [&](double X, double Y) { return InArch(X, Y, 0) && !InArch(X, Y, 10); },
+    P.Shape(140, 0, 500, 296, [&](double X, double Y) { return InArch(X, Y, 0) && !InArch(X, Y, 10); },
             Solid(Pal::Outline));
     P.Rect(0, 0, 640, 30, Radial(320, -40, 260, Rgb(255, 210, 120), Shade(Pal::WallFront, 0.6)));
-    P.Rect(140, 326, 500, 340, Solid(Shade(Pal::WallTop, 0.8)));
+    P.Rect(140, 294, 500, 310, Solid(Shade(Pal::WallTop, 0.8)));
     Band(P, 0, 340, 640, 480, Rgb(40, 36, 46), Rgb(14, 12, 18));
-    TImage I = P.Resolve();
-    TPose Pose;
-    Pose.Face = TFace::Up;
-    I.Over(Mirvo(Pose, 4), 248, 150);
-    return I;
+    return P.Resolve();
 }
 
 // The lamp room: the five orbs together again.
@@ -142,15 +137,10 @@ TImage LampRoom()
         Orb(P, 320 + 95 * std::cos(A), 150 + 80 * std::sin(A), 26, Pal::Piece[N]);
     }
     Band(P, 0, 300, 640, 480, Rgb(50, 36, 30), Rgb(16, 10, 10));
-    TImage I = P.Resolve();
-    TPose Pose;
-    Pose.Face = TFace::Down;
-    Pose.Arms = TArms::Cheer;
-    I.Over(Mirvo(Pose, 3), 266, 150);
-    return I;
+    return P.Resolve();
 }
 
-// Dawn over Orvel.
+// Dawn over Orvel, seen from a knoll in front of the town.
 TImage Dawn()
 {
     TPainter P(640, 480);
@@ -163,12 +153,8 @@ TImage Dawn()
     Town(P, 20, 250, 350, true, 5);
     Town(P, 400, 630, 355, true, 6);
     Hills(P, 380, Rgb(50, 80, 50), 4);
-    TImage I = P.Resolve();
-    TPose Pose;
-    Pose.Face = TFace::Down;
-    Pose.Arms = TArms::Cheer;
-    I.Over(Mirvo(Pose, 2), 12, 300);
-    return I;
+    P.Ellipse(60, 440, 180, 144, Linear(0, 296, Rgb(66, 104, 58), 0, 480, Rgb(34, 56, 34)));
+    return P.Resolve();
 }
 
 // The text of a page: up to five lines added into the band, centred.
@@ -192,31 +178,40 @@ struct TScene {
     bool After;
     int Index;
     TImage (*Draw)();
+    std::optional<TFigure> Hero;
     std::vector<std::vector<std::string>> Pages;
 };
+
+TPose Posed(TFace Face, TArms Arms)
+{
+    TPose P;
+    P.Face = Face;
+    P.Arms = Arms;
+    return P;
+}
 
 const std::vector<TScene>& Story()
 {
     static const std::vector<TScene> S = {
-        {0, false, 0, DarkTower,
+        {0, false, 0, DarkTower, std::nullopt,
          {{"Long ago the lamp of Orvel's tower", "lit the valley every dawn.",
            "Five orbs turned in its light:", "red, blue, green, gold and violet."},
           {"One night of storm the orbs fell.", "They broke into a thousand pieces,",
            "strewn over the tower's floors,", "and the sun has not risen since."}}},
-        {0, false, 1, AtTheDoor,
+        {0, false, 1, AtTheDoor, TFigure{Posed(TFace::Down, TArms::Cheer), 4, 110, 104},
          {{"Mirvo, the lamp keeper's helper,", "takes down the old key.",
            "\"Floor by floor I'll clear the way", "and bring the colours home!\""}}},
-        {5, false, 0, PowderFloor,
+        {5, false, 0, PowderFloor, std::nullopt,
          {{"The lower floors are clear.", "Up here the air smells of powder:",
            "the storm left bombs among the pieces.", "One spark, and a whole row goes up..."},
           {"Mirvo grins.", "\"Then a spark is what I need.\""}}},
-        {14, false, 0, HighWindow,
+        {14, false, 0, HighWindow, TFigure{Posed(TFace::Up, TArms::Side), 3, 266, 150},
          {{"From a high window Mirvo sees the town,", "small and dark, far below.",
            "Above, the lamp has begun to hum.", "Only a few floors are left."}}},
-        {20, true, 0, LampRoom,
+        {20, true, 0, LampRoom, TFigure{Posed(TFace::Down, TArms::Cheer), 3, 266, 150},
          {{"At the top the five colours meet again.", "The lamp turns, slowly at first,",
            "then faster and brighter..."}}},
-        {20, true, 1, Dawn,
+        {20, true, 1, Dawn, TFigure{Posed(TFace::Down, TArms::Cheer), 2, 34, 200},
          {{"...and for the first time in a hundred", "nights, the sun rises over Orvel.",
            "The town wakes to its colours."},
           {"Thank you for playing MIRVO!"}}},
@@ -238,17 +233,34 @@ std::string PageName(const TScene& S, int Page)
     return N;
 }
 
+std::string SceneName(const TScene& S)
+{
+    return Name(S.After ? "VisP%3.3d%d" : "Vis_%3.3d%d", S.Stage, S.Index);
+}
+
 } // namespace
 
 std::vector<TNamedPicture> ScenePictures()
 {
     std::vector<TNamedPicture> P;
     for (const TScene& S : Story()) {
-        P.push_back({Name(S.After ? "VisP%3.3d%d" : "Vis_%3.3d%d", S.Stage, S.Index), S.Draw()});
+        TImage I = S.Draw();
+        if (S.Hero)
+            I.Over(Mirvo(S.Hero->Pose, S.Hero->Scale), S.Hero->X, S.Hero->Y);
+        P.push_back({SceneName(S), std::move(I)});
         for (size_t N = 0; N < S.Pages.size(); ++N)
             P.push_back({PageName(S, int(N)), TextPage(S.Pages[N])});
     }
     return P;
+}
+
+std::vector<std::pair<std::string, TFigure>> SceneHeroes()
+{
+    std::vector<std::pair<std::string, TFigure>> H;
+    for (const TScene& S : Story())
+        if (S.Hero)
+            H.emplace_back(SceneName(S), *S.Hero);
+    return H;
 }
 
 std::vector<uint8_t> VisualMapBytes(int LastStage)

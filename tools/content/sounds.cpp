@@ -13,9 +13,7 @@ constexpr double EffectBase = 0.45;
 // ...raised by this many dB as a whole, so that they stand above the music's loudness
 // (tools/music)...
 constexpr double EffectLift = 4.0;
-// ...with their peaks limited to this (a 20 ms release): with the music's peak it stays
-// under full scale, so an effect over the music does not clip.
-constexpr double EffectPeak = 0.47;
+// ...with their peaks limited to EffectPeak (a 20 ms release).
 
 class TSynth {
 public:

@@ -8,6 +8,7 @@
 #include "stage/core/le_bytes.h"
 #include "tools/content/dot_font.h"
 #include "tools/content/raster.h"
+#include "tools/content/sounds.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ std::vector<uint8_t> CursorFile(const TImage& I, int HotX, int HotY) {
 
 constexpr int Rate = 22050;
 
-// Mono PCM at SampleRate, 16-bit signed or 8-bit unsigned.
+// Mono PCM at SampleRate, 16-bit signed or 8-bit unsigned; 1 is full scale.
 std::vector<uint8_t> WaveFile(const std::vector<double>& S, uint32_t SampleRate = Rate, uint16_t Bits = 16) {
     const uint16_t Bytes = Bits / 8;
     const uint32_t Data = uint32_t(S.size() * Bytes);
@@ -119,7 +120,7 @@ std::vector<uint8_t> WaveFile(const std::vector<double>& S, uint32_t SampleRate 
     PutTag(B, "data");
     PutInt32LE(B, Data);
     for (double V : S) {
-        const long Level = std::lround(std::clamp(V, -1.0, 1.0) * 26000);
+        const long Level = std::lround(std::clamp(V, -1.0, 1.0) * 32767);
         if (Bits == 8)
             B.push_back(uint8_t(128 + Level / 256));
         else
@@ -128,7 +129,8 @@ std::vector<uint8_t> WaveFile(const std::vector<double>& S, uint32_t SampleRate 
     return B;
 }
 
-// Tones one after another: frequency, seconds; each with a quick attack and decay.
+// Tones one after another: frequency, seconds; each with a quick attack and decay. The
+// whole peaks at the effects' limit, so a click over the music does not clip.
 std::vector<double> Tones(std::initializer_list<std::pair<double, double>> Parts) {
     std::vector<double> S;
     for (auto [F, Seconds] : Parts) {
@@ -136,9 +138,12 @@ std::vector<double> Tones(std::initializer_list<std::pair<double, double>> Parts
         for (size_t I = 0; I < N; ++I) {
             const double T = double(I) / Rate;
             const double Env = std::min(1.0, T / 0.002) * std::exp(-T / (Seconds * 0.35));
-            S.push_back(Env * (std::sin(2 * M_PI * F * T) + 0.3 * std::sin(4 * M_PI * F * T)) / 1.3);
+            S.push_back(Env * (std::sin(2 * M_PI * F * T) + 0.3 * std::sin(4 * M_PI * F * T)));
         }
     }
+    double Peak = 1e-9;
+    for (double V : S) Peak = std::max(Peak, std::fabs(V));
+    for (double& V : S) V *= EffectPeak / Peak;
     return S;
 }
 
