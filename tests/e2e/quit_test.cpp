@@ -184,11 +184,11 @@ TEST(QuitOnXvfb, AGameStartedOnceTheWindowHasGoneShowsItsWindow) {
         const bool Shown = SecondWindow.Find("Mirvo! 8", 640, 480, 15);
         const TClock::time_point Seen = TClock::now();
         EXPECT_TRUE(Shown) << "the second game showed no window; it ended with " << Second.Exited();
+        EXPECT_EQ(SavedLastStage(Save, Saved), 0) << "the first game's end was not saved before the second started";
         EXPECT_EQ(First.WaitExit(10), 0);
         if (Shown)
             std::printf("started %.0f ms after the window went: its window showed after %.0f ms\n", Ms(Started - *Gone),
                         Ms(Seen - Started));
-        EXPECT_EQ(SavedLastStage(Save, Saved), 0) << "the first game's end was not saved";
         if (!Shown) continue;
         // The second game's own end saves what it read: the first game's progress.
         std::this_thread::sleep_for(1s);
