@@ -10,6 +10,7 @@
 #include "base/timers.h"
 #include "game/command_line.h"
 #include "game/game_state.h"
+#include "game/program.h"
 #include "graphics/core/bitmap.h"
 #include "graphics/core/canvas.h"
 #include "platform/core/application.h"
@@ -119,8 +120,10 @@ void TGame::FormCreate() {
 void TGame::FormDestroy() {
     Application().OnIdle = nullptr;
     // The game is gone for the player before the sound's teardown waits: the window
-    // leaves the screen (a switched display goes back with it) and the music fades.
+    // leaves the screen (a switched display goes back with it), the progress is saved
+    // and another game may start, and the music fades.
     Form->Hide();
+    SaveAndReleaseLock();
     FadeOutMusic(QuitFadeMs);
     StopSound(254);
     RestoreDisplayMode();

@@ -17,6 +17,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -25,12 +26,16 @@ constexpr const char* ArchiveName = "MIRVO.SAF";
 
 std::string ArchivePath() { return ExeDir + ArchiveName; }
 
+// The lock of the running game, while its form lives.
+TSingleInstance* GameInstance = nullptr;
+
 int ProgramBlock() {
     if (VideoModes[0].BitsPerPixel <= 8) {
         ShowMessage("２５６色以下では\n実行できません。\n画面のプロパティで変更してからもう一度始めてください。");
         return 1;
     }
-    TSingleInstance Instance(MutexName);
+    // The game's folder is locked too: it holds the save file.
+    TSingleInstance Instance(MutexName, ExeDir);
     if (Instance.HeldElsewhere()) return 0;
     if (!Instance.Acquired()) {
         ShowMessage("ゲームが二重に起動されないためのロックファイルを作れません。\n" + Instance.Error());
@@ -45,6 +50,7 @@ int ProgramBlock() {
         return 1;
     }
     Application().Title = "Mirvo! 8";
+    GameInstance = &Instance;
     {
         std::unique_ptr<TGame> Form;
         try {
@@ -56,10 +62,17 @@ int ProgramBlock() {
             Application().ExitCode = 1;
         }
     }
+    GameInstance = nullptr;
     return Application().ExitCode;
 }
 
 } // namespace
+
+void SaveAndReleaseLock() {
+    if (GameInstance) GameInstance->Ending();
+    if (GameStage) GameStage->CloseHistory();
+    if (GameInstance) GameInstance->Release();
+}
 
 void GameFormStartUp() {
     GameArchive = std::make_unique<TSAF>(ArchivePath());

@@ -8,3 +8,8 @@ void GameFormShutDown();
 // The whole program on the installed backend: start-up, the colour-depth check, the
 // single instance, the main form and its message loop, the teardown. Returns the exit status.
 int RunGame(int Argc, const char* const* Argv);
+
+// The quit's first step once the window has gone, before the teardown's waits: the
+// last save, then the single-instance lock given up, so that a game started now
+// runs on the saved file.
+void SaveAndReleaseLock();

@@ -115,6 +115,8 @@ bool TStage::LoadHistory()
 
 void TStage::SaveHistory()
 {
+    if (HistoryClosed)
+        return;
     THistFile Hist;
     Hist.DataVersion = DataVersion;
     Hist.LastStage = LastStage;
@@ -125,6 +127,13 @@ void TStage::SaveHistory()
     std::string Message;
     if (!::SaveHistory(HistFileName, Hist, Message))
         ShowMessage(Message);
+}
+
+void TStage::CloseHistory()
+{
+    if (HistoryOk)
+        SaveHistory();
+    HistoryClosed = true;
 }
 
 bool TStage::LoadMap()

@@ -59,6 +59,9 @@ public:
     // Save file.
     bool LoadHistory();
     void SaveHistory();
+    // The run's last save: the file is written when it was read, and never again
+    // by this object (another run may own it from now on).
+    void CloseHistory();
 
     // Start and end of a stage.
     void StartStage(int32_t No, TPlayMode Mode, bool SkipScenes);
@@ -136,6 +139,7 @@ private:
     TStageHost& Host;
     TBoard Scene{};
     int32_t SceneX = 0, SceneY = 0;
+    bool HistoryClosed = false;
 };
 
 // The game's one stage engine, made and freed by the main form.

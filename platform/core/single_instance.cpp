@@ -1,14 +1,22 @@
 #include "platform/core/single_instance.h"
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// How long a run that starts waits for a holder that is ending, and how often it looks.
+constexpr auto EndingWait = std::chrono::seconds(3);
+constexpr auto EndingPoll = std::chrono::milliseconds(10);
 
 std::atomic<int> HeldLocks{0};
 
@@ -38,6 +46,33 @@ int OpenLockFile(const std::string& Path, std::string& Why)
     return Fd;
 }
 
+int Flock(int Fd, int Operation)
+{
+    int Result;
+    while ((Result = flock(Fd, Operation)) != 0 && errno == EINTR) {
+    }
+    return Result;
+}
+
+// Locks Fd for this process: 0, or the system's error. A holder that is ending keeps
+// a shared lock only, which lets a shared one in: then the lock is tried again until
+// Until. EWOULDBLOCK: another run holds it and goes on.
+int LockFile(int Fd, TClock::time_point Until)
+{
+    for (;;) {
+        if (Flock(Fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        if (Flock(Fd, LOCK_SH | LOCK_NB) != 0)
+            return errno;
+        Flock(Fd, LOCK_UN);
+        if (TClock::now() >= Until)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(EndingPoll);
+    }
+}
+
 }  // namespace
 
 bool TSingleInstance::HeldByThisProcess() { return HeldLocks > 0; }
@@ -57,38 +92,71 @@ std::vector<std::string> TSingleInstance::LockPaths(const std::string& Name)
     return Paths;
 }
 
-TSingleInstance::TSingleInstance(const std::string& Name)
+TSingleInstance::TSingleInstance(const std::string& Name, const std::string& Folder)
 {
+    const TClock::time_point Until = TClock::now() + EndingWait;
+    if (!Folder.empty()) {
+        // The folder itself is locked: nothing is made in it that someone could plant.
+        const int Dir = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Dir >= 0) {
+            const int Code = LockFile(Dir, Until);
+            if (Code == 0) {
+                FolderFd = Dir;
+            } else {
+                close(Dir);
+                if (Code == EWOULDBLOCK) {
+                    Elsewhere = true;
+                    return;
+                }
+                // A file system that locks no folder: the name's lock alone.
+            }
+        }
+    }
     for (const std::string& Path : LockPaths(Name)) {
         const int File = OpenLockFile(Path, Why);
         if (File < 0)
             continue;
-        int Locked;
-        while ((Locked = flock(File, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-        }
-        if (Locked == 0) {
+        const int Code = LockFile(File, Until);
+        if (Code == 0) {
             Fd = File;
             ++HeldLocks;
             Why.clear();
             return;
         }
-        const int Code = errno;
         close(File);
         if (Code == EWOULDBLOCK) {
             Elsewhere = true;
             Why.clear();
+            Release();
             return;
         }
         Why += Path + ": " + std::strerror(Code) + "\n";
     }
+    Release();
     if (!Why.empty() && Why.back() == '\n')
         Why.pop_back();
 }
 
-TSingleInstance::~TSingleInstance()
+TSingleInstance::~TSingleInstance() { Release(); }
+
+// In the reverse order of taking: a run that gets the folder finds the name shared.
+// Where another run takes a lock while it changes, this one has given it up.
+void TSingleInstance::Ending()
 {
-    if (Fd < 0)
-        return;
-    close(Fd);
-    --HeldLocks;
+    for (int File : {Fd, FolderFd})
+        if (File >= 0)
+            Flock(File, LOCK_SH | LOCK_NB);
+}
+
+void TSingleInstance::Release()
+{
+    if (Fd >= 0) {
+        close(Fd);
+        Fd = -1;
+        --HeldLocks;
+    }
+    if (FolderFd >= 0) {
+        close(FolderFd);
+        FolderFd = -1;
+    }
 }

@@ -7,19 +7,28 @@
 // object. The file lies in $XDG_RUNTIME_DIR, or, where that folder is not set or
 // cannot take it, in the system's temp folder under a name of this user; a lock
 // file that is a link, not a plain file, or not this user's own is never used.
+// Given a folder, the holder locks that folder too (taken first), so that two runs
+// on one folder exclude each other whatever their environments say.
+//
+// A holder that is ending says so (Ending); a run that starts then waits for the
+// locks a few seconds at most instead of giving up at once.
 class TSingleInstance {
 public:
-    explicit TSingleInstance(const std::string& Name);
+    explicit TSingleInstance(const std::string& Name, const std::string& Folder = "");
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
     // This object holds the name.
     bool Acquired() const { return Fd >= 0; }
-    // Another process holds the name.
+    // Another process holds the name or the folder.
     bool HeldElsewhere() const { return Elsewhere; }
     // Why no lock file could be taken, when neither of the above: each place tried and its reason.
     const std::string& Error() const { return Why; }
+    // The locks are still held, but a run that starts from now on waits for Release.
+    void Ending();
+    // Gives the locks up before the object ends.
+    void Release();
     // Some TSingleInstance of this process holds its lock: no other run of this
     // program is going on.
     static bool HeldByThisProcess();
@@ -28,6 +37,8 @@ public:
 
 private:
     int Fd = -1;
+    // The folder's lock where the folder's file system takes one.
+    int FolderFd = -1;
     bool Elsewhere = false;
     std::string Why;
 };

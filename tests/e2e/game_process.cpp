@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include "graphics/core/bitmap.h"
 
 extern char** environ;
@@ -28,12 +29,14 @@ TGameProcess::TGameProcess() {
             fs::copy_file(Music.path(), fs::path(Folder) / Music.path().filename(), fs::copy_options::overwrite_existing);
 }
 
+TGameProcess::TGameProcess(std::string SharedFolder) : Folder(std::move(SharedFolder)), OwnsFolder(false) {}
+
 TGameProcess::~TGameProcess() {
     if (Pid > 0 && Exited() == -2) {
         kill(Pid, SIGKILL);
         waitpid(Pid, nullptr, 0);
     }
-    fs::remove_all(Folder);
+    if (OwnsFolder) fs::remove_all(Folder);
 }
 
 bool TGameProcess::Start(const std::vector<std::string>& Params) {

@@ -13,6 +13,9 @@ class TBitmapX;
 class TGameProcess {
 public:
     TGameProcess();
+    // Another run of the game in a folder where a TGameProcess put it; the folder stays
+    // that one's.
+    explicit TGameProcess(std::string SharedFolder);
     ~TGameProcess();
     TGameProcess(const TGameProcess&) = delete;
     TGameProcess& operator=(const TGameProcess&) = delete;
@@ -32,6 +35,7 @@ public:
 
 private:
     pid_t Pid = -1;
+    bool OwnsFolder = true;
 };
 
 // Takes screenshots of Display until Seen holds for one (true), or Seconds pass.

@@ -1,13 +1,15 @@
 // The real game's end under Xvfb: on Alt+F4 (the game's own, or a window manager's close
 // request), SIGTERM, the title's QUIT and the close of a message box the window leaves the
-// screen first, and the sound's teardown waits (500 + 400 ms) come after it. The times to
-// the unmapping are printed.
+// screen first, and the sound's teardown waits (500 + 400 ms) come after it; a game started
+// once the window has gone starts on the saved progress. The times are printed.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
+#include "stage/core/hist_file.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x11_watch.h"
 #include "tests/e2e/xorg.h"
@@ -40,6 +43,29 @@ bool Xdotool(const std::vector<std::string>& Args) {
     return RunProgram(Line) == 0;
 }
 
+// The title on the screen, at points of its picture away from the menu and the version text.
+std::function<bool(const TScreenshot&)> ShowsTitle(const TSAF& Archive) {
+    std::shared_ptr<TBitmapX> Title = TBitmapX::CreateFromArchive(&Archive, "MVTEST");
+    EXPECT_FALSE(Title->Empty());
+    return [Title](const TScreenshot& S) {
+        if (Title->Empty()) return false;
+        for (TPoint P : {TPoint{300, 100}, TPoint{500, 300}, TPoint{250, 420}})
+            if (S.Width != 1024 || S.At(Left + P.X, Top + P.Y) != PictureRgb(*Title, P.X, P.Y)) return false;
+        return true;
+    };
+}
+
+// Past the splash to the title, with the pointer on the title menu's item (0 to 4).
+void GoToTitleMenu(const TXvfb& Server, TGameProcess& Game, const TSAF& Archive, int32_t Item) {
+    for (int N = 0; N < 3; ++N) {
+        std::this_thread::sleep_for(700ms);
+        ASSERT_TRUE(PressKey("space"));
+    }
+    ASSERT_TRUE(WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", ShowsTitle(Archive), 30)) << "no title";
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(Left + 60 + 70), std::to_string(Top + 30 + 50 * Item + 20)}));
+    std::this_thread::sleep_for(500ms);
+}
+
 struct TQuit {
     const char* What;
     bool BrokenSave;                        // the game stops at a box about its save file
@@ -57,14 +83,7 @@ TEST(QuitOnXvfb, TheWindowGoesBeforeTheTeardownWaits) {
         {"QUIT", false, false, [](TGameProcess&) { return Xdotool({"mousedown", "1"}); }},
         {"a box's close", true, false, [](TGameProcess&) { return Xdotool({"key", "Return"}); }},
     };
-    TSAF Archive(MIRVO_SAF);
-    auto Title = TBitmapX::CreateFromArchive(&Archive, "MVTEST");
-    ASSERT_FALSE(Title->Empty());
-    auto ShowsTitle = [&](const TScreenshot& S) {
-        for (TPoint P : {TPoint{300, 100}, TPoint{500, 300}, TPoint{250, 420}})
-            if (S.Width != 1024 || S.At(Left + P.X, Top + P.Y) != PictureRgb(*Title, P.X, P.Y)) return false;
-        return true;
-    };
+    const TSAF Archive(MIRVO_SAF);
     for (const TQuit& Q : Quits) {
         SCOPED_TRACE(Q.What);
         TXvfb Server;
@@ -86,14 +105,8 @@ TEST(QuitOnXvfb, TheWindowGoesBeforeTheTeardownWaits) {
         if (Q.BrokenSave) {
             std::this_thread::sleep_for(2s);  // the box comes up over the window
         } else {
-            for (int N = 0; N < 3; ++N) {
-                std::this_thread::sleep_for(700ms);
-                ASSERT_TRUE(PressKey("space"));
-            }
-            ASSERT_TRUE(WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", ShowsTitle, 30)) << "no title";
             // The pointer on QUIT, the last of the title's buttons.
-            ASSERT_TRUE(Xdotool({"mousemove", std::to_string(Left + 60 + 70), std::to_string(Top + 30 + 220)}));
-            std::this_thread::sleep_for(500ms);
+            ASSERT_NO_FATAL_FAILURE(GoToTitleMenu(Server, Game, Archive, 4));
         }
 
         const TClock::time_point Asked = TClock::now();
@@ -108,6 +121,80 @@ TEST(QuitOnXvfb, TheWindowGoesBeforeTheTeardownWaits) {
                     Ms(Ended - Asked));
         EXPECT_EQ(Status, Q.BrokenSave ? 1 : 0);
         EXPECT_GE(Ended - *Gone, TeardownWaits - Polling) << "the window went after the teardown waits";
+    }
+}
+
+int32_t EntryInt(const TSAF& Archive, const std::string& Name) {
+    uint32_t Size = 0;
+    const auto Entry = Archive.LoadEntry(Name, Size);
+    int32_t V = 0;
+    if (Entry && Entry->size() >= 4) std::memcpy(&V, Entry->data(), 4);
+    return V;
+}
+
+// The stage a save file continues at, or -1 when it cannot be read.
+int32_t SavedLastStage(const std::string& File, const THistFile& Expected) {
+    std::ifstream In(File, std::ios::binary);
+    const std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(In)), {});
+    THistFile Hist;
+    std::string Message;
+    if (!DecodeHistory(Bytes, Expected.DataVersion, Expected.StageCount, Hist, Message)) return -1;
+    return Hist.LastStage;
+}
+
+// A game started at once, 300 ms or 1 s after the first one's window went on Alt+F4
+// shows its window, and the save file holds the progress of the first game: a new
+// game begun at stage 0 over a save file that stood at stage 5.
+TEST(QuitOnXvfb, AGameStartedOnceTheWindowHasGoneShowsItsWindow) {
+    const TSAF Archive(MIRVO_SAF);
+    THistFile Saved;
+    Saved.DataVersion = EntryInt(Archive, "A_VERSION");
+    Saved.StageCount = EntryInt(Archive, "STAGENUM");
+    Saved.Options = -1;
+    Saved.LastStage = 5;
+    for (const auto After : {0ms, 300ms, 1000ms}) {
+        SCOPED_TRACE(std::to_string(After.count()) + " ms after");
+        TXvfb Server;
+        ASSERT_TRUE(Server.Running()) << Server.Error;
+        TGameProcess First;
+        const std::string Save = First.Folder + "/HIST.DAT";
+        {
+            const std::vector<uint8_t> Bytes = EncodeHistory(Saved);
+            std::ofstream(Save, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
+                                                        std::streamsize(Bytes.size()));
+        }
+        ASSERT_TRUE(First.Start());
+        TWindowWatch Window;
+        ASSERT_TRUE(Window.Find("Mirvo! 8", 640, 480, 30)) << "the first game's window did not show";
+        ASSERT_NO_FATAL_FAILURE(GoToTitleMenu(Server, First, Archive, 0));
+        // Held a while: the game reads the buttons' state.
+        ASSERT_TRUE(Xdotool({"mousedown", "1", "sleep", "0.1", "mouseup", "1"}));
+        std::this_thread::sleep_for(2s);  // the new game has begun: the rules are shown
+
+        // The keys are let go while the second game starts, before its window can show.
+        pid_t Keys = StartProgram({"xdotool", "keydown", "alt+F4", "sleep", "0.1", "keyup", "alt+F4"});
+        const auto Gone = Window.WaitGone(10);
+        ASSERT_TRUE(Gone.has_value()) << "the window stayed";
+        std::this_thread::sleep_until(*Gone + After);
+        TGameProcess Second(First.Folder);
+        const TClock::time_point Started = TClock::now();
+        ASSERT_TRUE(Second.Start());
+        EXPECT_EQ(WaitExit(Keys, 5), 0);
+        TWindowWatch SecondWindow;
+        const bool Shown = SecondWindow.Find("Mirvo! 8", 640, 480, 15);
+        const TClock::time_point Seen = TClock::now();
+        EXPECT_TRUE(Shown) << "the second game showed no window; it ended with " << Second.Exited();
+        EXPECT_EQ(SavedLastStage(Save, Saved), 0) << "the first game's end was not saved before the second started";
+        EXPECT_EQ(First.WaitExit(10), 0);
+        if (Shown)
+            std::printf("started %.0f ms after the window went: its window showed after %.0f ms\n", Ms(Started - *Gone),
+                        Ms(Seen - Started));
+        if (!Shown) continue;
+        // The second game's own end saves what it read: the first game's progress.
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(PressKey("alt+F4"));
+        EXPECT_EQ(Second.WaitExit(20), 0);
+        EXPECT_EQ(SavedLastStage(Save, Saved), 0) << "the second game began on an older save file";
     }
 }
 

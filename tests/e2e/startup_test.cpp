@@ -132,18 +132,28 @@ struct GameStart : ::testing::Test {
     // other variables as Set says (the lock folder is the game's own unless Set names one).
     void Start(const std::vector<std::string>& Args, const std::vector<std::string>& Drop = {},
                const std::vector<std::string>& Set = {"SDL_AUDIODRIVER=dummy"}) {
+        std::vector<std::string> Argv{Folder + "/mirvo"};
+        Argv.insert(Argv.end(), Args.begin(), Args.end());
+        Pid = Spawn(Argv, Drop, Set, "stderr.txt");
+        ASSERT_GT(Pid, 0);
+    }
+    // Starts Argv so; what it writes to stderr goes to the file Log in the folder. Its
+    // process id, or -1.
+    pid_t Spawn(std::vector<std::string> Argv, const std::vector<std::string>& Drop,
+                const std::vector<std::string>& Set, const std::string& Log) {
         std::vector<std::string> Env = Set;
         auto Given = [&](const std::string& Name) {
             return std::any_of(Env.begin(), Env.end(), [&](const std::string& E) { return E.starts_with(Name + "="); });
         };
-        if (!Given("XDG_RUNTIME_DIR")) Env.push_back("XDG_RUNTIME_DIR=" + Folder);
+        const auto Dropped = [&](const std::string& Name) {
+            return std::find(Drop.begin(), Drop.end(), Name) != Drop.end();
+        };
+        if (!Given("XDG_RUNTIME_DIR") && !Dropped("XDG_RUNTIME_DIR")) Env.push_back("XDG_RUNTIME_DIR=" + Folder);
         for (char** E = environ; *E; ++E) {
             const std::string Entry = *E, Name = Entry.substr(0, Entry.find('='));
             if (Given(Name) || Name == "SDL_AUDIODRIVER" || Name == "SDL_VIDEODRIVER") continue;
-            if (std::find(Drop.begin(), Drop.end(), Name) == Drop.end()) Env.push_back(Entry);
+            if (!Dropped(Name)) Env.push_back(Entry);
         }
-        std::vector<std::string> Argv{Folder + "/mirvo"};
-        Argv.insert(Argv.end(), Args.begin(), Args.end());
         std::vector<char*> A, E;
         for (std::string& S : Argv) A.push_back(S.data());
         for (std::string& S : Env) E.push_back(S.data());
@@ -151,10 +161,12 @@ struct GameStart : ::testing::Test {
         E.push_back(nullptr);
         posix_spawn_file_actions_t Actions;
         posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_addopen(&Actions, 2, (Folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+        posix_spawn_file_actions_addopen(&Actions, 2, (Folder + "/" + Log).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        ASSERT_EQ(posix_spawn(&Pid, A[0], &Actions, nullptr, A.data(), E.data()), 0);
+        pid_t Started = -1;
+        if (posix_spawn(&Started, A[0], &Actions, nullptr, A.data(), E.data()) != 0) Started = -1;
         posix_spawn_file_actions_destroy(&Actions);
+        return Started;
     }
     // The exit status once the game has ended within Seconds, else -2.
     int Exit(int32_t Seconds) { return WaitExit(Pid, Seconds); }
@@ -279,34 +291,68 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
     }
 }
 
-// With the lock folder missing, the lock is taken in the temp folder: a second game
-// started while the first runs ends at once with status 0, and one window is shown.
-TEST_F(GameStart, TwiceWithAnUnusableLockFolderLeavesOneWindow) {
+// A program of the test's that is killed at the end of the test.
+struct TKilledAtEnd {
+    pid_t Pid;
+    ~TKilledAtEnd() {
+        if (Pid <= 0) return;
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+    }
+};
+
+// The number of shown windows whose name matches the pattern.
+long ShownWindows(const std::string& Name) {
+    const std::string Ids = ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", Name});
+    return std::count(Ids.begin(), Ids.end(), '\n');
+}
+
+// One game per folder, whatever the environment of each start. The first game starts
+// with the lock folder missing: its lock lies in the temp folder. The editor started
+// beside it shows its window, and Qt makes the missing lock folder. A game started
+// then with that folder, with another lock folder or with none ends at once with
+// status 0, and one game window is shown.
+TEST_F(GameStart, OneGamePerFolderWhateverTheEnvironment) {
     TXvfb Server;
     ASSERT_TRUE(Server.Running()) << Server.Error;
-    const std::vector<std::string> Env = {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + Folder + "/missing",
-                                          "TMPDIR=" + Folder};
-    auto Windows = [] {
-        const std::string Ids = ProgramOutput({"xdotool", "search", "--onlyvisible", "--name", "."});
-        return std::count(Ids.begin(), Ids.end(), '\n');
-    };
-    Start({}, {}, Env);
-    struct TEnds {
-        pid_t Pid;
-        ~TEnds() {
-            if (Pid <= 0) return;
-            kill(Pid, SIGKILL);
-            waitpid(Pid, nullptr, 0);
-        }
-    } First{std::exchange(Pid, -1)};
-    for (int N = 0; N < 100 && Windows() == 0; ++N) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(Windows(), 1);
+    const std::string Runtime = Folder + "/run", Other = Folder + "/other", Temp = Folder + "/temp";
+    fs::create_directories(Other);
+    fs::create_directories(Temp);
+    fs::permissions(Other, fs::perms::owner_all);
+    const std::vector<std::string> Missing = {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + Runtime, "TMPDIR=" + Folder};
+    const std::string GameWindow = "^Mirvo! 8$";
+    Start({}, {}, Missing);
+    TKilledAtEnd First{std::exchange(Pid, -1)};
+    for (int N = 0; N < 100 && ShownWindows(GameWindow) == 0; ++N)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(ShownWindows(GameWindow), 1);
     EXPECT_TRUE(fs::exists(Folder + "/VELDRANE_2004_2-" + std::to_string(geteuid()) + ".lock"));
 
-    Start({}, {}, Env);
-    EXPECT_EQ(Exit(20), 0) << Errors();
-    EXPECT_EQ(Windows(), 1);
+    TKilledAtEnd Editor{Spawn({VANTOREL}, {"QT_QPA_PLATFORM"}, Missing, "editor.txt")};
+    ASSERT_GT(Editor.Pid, 0);
+    for (int N = 0; N < 100 && ShownWindows("^Mirvo!Editor") == 0; ++N)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(ShownWindows("^Mirvo!Editor"), 1) << FileText(Folder + "/editor.txt");
+    ASSERT_TRUE(fs::is_directory(Runtime));
+
+    struct TSecond {
+        const char* Name;
+        std::vector<std::string> Drop, Set;
+    };
+    const TSecond Seconds[] = {
+        {"the lock folder the editor made", {}, Missing},
+        {"another lock folder", {}, {"SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + Other, "TMPDIR=" + Temp}},
+        {"no lock folder", {"XDG_RUNTIME_DIR"}, {"SDL_AUDIODRIVER=dummy", "TMPDIR=" + Temp}},
+    };
+    for (const TSecond& S : Seconds) {
+        SCOPED_TRACE(S.Name);
+        Start({}, S.Drop, S.Set);
+        EXPECT_EQ(Exit(20), 0) << Errors();
+        EXPECT_EQ(ShownWindows(GameWindow), 1);
+        TKilledAtEnd Second{std::exchange(Pid, -1)};
+    }
     EXPECT_EQ(WaitExit(First.Pid, 1), -2) << "the first game runs on";
+    EXPECT_EQ(WaitExit(Editor.Pid, 1), -2) << "the editor runs on";
 }
 
 } // namespace

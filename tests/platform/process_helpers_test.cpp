@@ -54,6 +54,69 @@ TEST_F(ScratchRuntimeDir, OneHolderOfANameAtATime) {
     EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2").Acquired());
 }
 
+// A folder given beside the name is held too: a run on the same folder is refused
+// whatever its lock folder and temp folder, one on another folder meets the name's
+// lock, and the editor's name is apart from both.
+TEST_F(ScratchRuntimeDir, OneHolderOfAFolderWhateverTheEnvironment) {
+    const std::string Game = Dir + "/game", Other = Dir + "/other";
+    std::filesystem::create_directories(Game);
+    std::filesystem::create_directories(Other);
+    std::filesystem::create_directories(Dir + "/elsewhere");
+    auto First = std::make_unique<TSingleInstance>("VELDRANE_2004_2", Game);
+    ASSERT_TRUE(First->Acquired()) << First->Error();
+    struct TEnvironment {
+        const char* Name;
+        std::string Runtime, Temp;
+    };
+    const TEnvironment Environments[] = {
+        {"the same", Dir, Dir + "/tmp"},
+        {"another lock folder", Other, Other},
+        {"no lock folder", "", Other},
+    };
+    for (const TEnvironment& E : Environments) {
+        SCOPED_TRACE(E.Name);
+        ScopedVariable Runtime("XDG_RUNTIME_DIR", E.Runtime), Temp("TMPDIR", E.Temp);
+        TSingleInstance Second("VELDRANE_2004_2", Game);
+        EXPECT_FALSE(Second.Acquired());
+        EXPECT_TRUE(Second.HeldElsewhere());
+    }
+    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Dir + "/elsewhere").HeldElsewhere());
+    EXPECT_TRUE(TSingleInstance("QUINCEY_003E").Acquired());
+    First->Release();
+    EXPECT_FALSE(TSingleInstance::HeldByThisProcess());
+    ScopedVariable Runtime("XDG_RUNTIME_DIR", Other);
+    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Game).Acquired());
+}
+
+// A start while the holder runs gives up at once; once the holder says it is ending,
+// a start waits for its release, and gives up when it does not come within a few seconds.
+TEST_F(ScratchRuntimeDir, AStartWaitsForAHolderThatIsEnding) {
+    const std::string Game = Dir + "/game";
+    std::filesystem::create_directories(Game);
+    for (const std::string& Folder : {Game, std::string()}) {
+        SCOPED_TRACE(Folder.empty() ? "the name alone" : "the name and a folder");
+        TSingleInstance First("VELDRANE_2004_2", Folder);
+        ASSERT_TRUE(First.Acquired());
+        const auto Asked = std::chrono::steady_clock::now();
+        EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Folder).HeldElsewhere());
+        EXPECT_LT(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(1)) << "it waited for a running game";
+
+        First.Ending();
+        std::thread Ends([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            First.Release();
+        });
+        TSingleInstance Second("VELDRANE_2004_2", Folder);
+        Ends.join();
+        EXPECT_TRUE(Second.Acquired());
+
+        Second.Ending();
+        TSingleInstance Third("VELDRANE_2004_2", Folder);
+        EXPECT_TRUE(Third.HeldElsewhere());
+        EXPECT_TRUE(Second.Acquired());
+    }
+}
+
 // Where the lock folder is missing, unset, empty or not a folder, the lock is taken in
 // the temp folder under a name of this user, as a file only this user can open.
 TEST_F(ScratchRuntimeDir, AnUnusableLockFolderFallsBackToTheTempFolder) {

@@ -34,6 +34,28 @@ TEST_F(StageObject, DestructionWritesTheSaveFileAfterAGoodRead)
     EXPECT_EQ(Hist.HighScores[0], 4321);
 }
 
+// The run's last save; then the file may be another run's, and this object leaves it alone.
+TEST_F(StageObject, TheLastSaveIsWrittenAndNothingAfterIt)
+{
+    TStage& S = MakeStage();
+    S.HighScores[0] = 4321;
+    S.CloseHistory();
+    THistFile Hist;
+    Hist.DataVersion = 100;
+    Hist.StageCount = 20;
+    std::string Message;
+    ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    EXPECT_EQ(Hist.HighScores[0], 4321);
+
+    Hist.HighScores[0] = 99;
+    ASSERT_TRUE(SaveHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    S.HighScores[0] = 1;
+    S.SaveHistory();
+    GameStage.reset();
+    ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    EXPECT_EQ(Hist.HighScores[0], 99);
+}
+
 TEST_F(StageObject, ARefusedSaveFileIsLeftAsItIs)
 {
     THistFile Other;
