@@ -80,8 +80,8 @@ TEST_F(StageSetCopy, AStageChangedWithoutANewVersionIsRefusedWithWhatToDo)
         const char* What;
         std::function<void(const StageSetCopy&)> Change;
     } Cases[] = {
-        {"a cell", [](const StageSetCopy& C) { C.Replace("stages/Map019.txt", "#@..#", "#@.##"); }},
-        {"the header", [](const StageSetCopy& C) { C.Replace("stages/Map018.txt", "difficulty 4", "difficulty 5"); }},
+        {"a cell", [](const StageSetCopy& C) { C.Replace("stages/Map019.txt", "@.", "@#"); }},
+        {"the header", [](const StageSetCopy& C) { C.Replace("stages/Map018.txt", "centre yes", "centre no"); }},
         {"the order",
          [](const StageSetCopy& C) {
              fs::rename(C.Dir / "stages/Map017.txt", C.Dir / "stages/Swap.txt");
@@ -101,7 +101,7 @@ TEST_F(StageSetCopy, AStageChangedWithoutANewVersionIsRefusedWithWhatToDo)
 
 TEST_F(StageSetCopy, ANewVersionGivenToTheChangedStagesPasses)
 {
-    Replace("stages/Map019.txt", "#@..#", "#@.##");
+    Replace("stages/Map019.txt", "@.", "@#");
     const std::string Digest = StageSetDigest(Stages());
     std::ofstream(Dir / "manifest-versions.txt", std::ios::app) << "900 " << Digest << "\n";
     EXPECT_NE(Check().find("set A_VERSION in manifest.txt to 901"), std::string::npos) << Check();
