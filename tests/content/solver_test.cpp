@@ -69,11 +69,13 @@ TEST(ContentSolver, ASurveyCountsThePositionsWithNoClearLeftAndTheTrapsOnTheWay)
     EXPECT_FALSE(Direct.ImperfectClear);
     EXPECT_FALSE(Direct.Exhausted);
     EXPECT_TRUE(Direct.Traps.empty());
+    EXPECT_EQ(Direct.FatalMoves, 0);
     // Down first stands beside the piece, where a push to the right loses; a pause is no step.
     const std::vector<uint8_t> Detour = {dirDown, dirPause, dirUp,   dirRight, dirRight,
                                          dirLeft, dirDown,  dirDown, dirDown};
     TSurvey Round = SurveyStage(Hole, Detour, 1000);
     EXPECT_EQ(Round.Traps, std::vector<int32_t>{2});
+    EXPECT_EQ(Round.FatalMoves, 1);
     EXPECT_EQ(Round.PerfectTraps, std::vector<int32_t>{2});
     // Straight to the exit leaves the piece; pushing it down from beside the key
     // loses only the perfect clear.

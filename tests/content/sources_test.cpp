@@ -39,6 +39,7 @@ TEST(ContentSources, BadSourcesAreRefusedWithTheirLine)
         {"colour red\n", "t:1: unknown field"},
         {"solution RX\n", "t:1: not a move"},
         {"title A\ntitle B\n", "t:2: field \"title\" given twice"},
+        {"forced\n", "t:1: a forced bonus gives its reason"},
         {Header, "no \"map\" line"},
         {"title T\nmap\n", "field \"difficulty\" is missing"},
     };

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "stage/core/stage_map.h"
 #include "tools/content/solver.h"
+#include "tools/content/stage_table.h"
 #include "tools/content/stage_text.h"
 
 namespace {
 
-constexpr int32_t LastTeachingStage = 11;
 constexpr size_t Limit = 5000000;
+// From this difficulty on the perfect bonus is to cost moves.
+constexpr int32_t ChoiceFrom = 2;
 
 std::string FileText(const std::string& Path)
 {
@@ -20,9 +24,16 @@ std::string FileText(const std::string& Path)
     return Text.str();
 }
 
-TStageSource Stage(int32_t N)
+// The searches of the shipped stages, made once.
+const std::vector<TStageFigures>& Shipped()
 {
-    return LoadStageText(MIRVO_SOURCE_DIR "/data/stages/" + StageMapEntryName(N) + ".txt");
+    static const std::vector<TStageFigures> Stages = SearchStageSet(MIRVO_SOURCE_DIR "/data/stages", Limit);
+    return Stages;
+}
+
+size_t Steps(const std::vector<uint8_t>& Moves)
+{
+    return size_t(std::count_if(Moves.begin(), Moves.end(), [](uint8_t M) { return M <= dirDown; }));
 }
 
 } // namespace
@@ -35,18 +46,66 @@ TEST(StageTable, TheTableInTheStagesIsTheOneTheBuildSearched)
         << "the stages changed: copy " MIRVO_STAGE_TABLE_PATH " to data/stages/search-table.md";
 }
 
-TEST(StageTable, NoStageClearsWithoutTheElementsItTeaches)
+TEST(StageTable, EveryShippedSolutionIsTheShortestClear)
 {
-    for (int32_t N = 0; N <= 20; ++N) {
-        const TStageSource S = Stage(N);
-        SCOPED_TRACE(StageMapEntryName(N));
-        if (N <= LastTeachingStage) {
-            EXPECT_FALSE(S.Lessons.empty()) << "a teaching stage names its lesson";
-        }
-        for (const std::string& L : S.Lessons) {
-            const TSearch R = SearchStage(S.Map, Limit, ParseBan(L));
+    ASSERT_GE(Shipped().size(), 21u);
+    for (const TStageFigures& S : Shipped()) {
+        const int32_t Shortest = S.Perfect >= 0 ? S.Perfect : S.Clear;
+        EXPECT_EQ(Steps(S.Source.Solution), size_t(Shortest))
+            << S.Name << ": the solution is not the shortest " << (S.Perfect >= 0 ? "perfect " : "") << "clear";
+    }
+}
+
+TEST(StageTable, EveryStageTeachesLessonsThatBindAndNoStageRepeatsAnEarlierOne)
+{
+    std::vector<std::set<std::string>> Earlier;
+    for (const TStageFigures& S : Shipped()) {
+        SCOPED_TRACE(S.Name);
+        EXPECT_FALSE(S.Source.Lessons.empty()) << "a stage names its lessons";
+        for (const std::string& L : S.Source.Lessons) {
+            const TSearch R = SearchStage(S.Source.Map, Limit, ParseBan(L));
             EXPECT_FALSE(R.Clear) << "clears without " << L << " in " << R.Clear->Moves.size() << " moves";
             EXPECT_FALSE(R.Exhausted) << L;
         }
+        const std::set<std::string> Ideas(S.Source.Lessons.begin(), S.Source.Lessons.end());
+        EXPECT_EQ(std::find(Earlier.begin(), Earlier.end(), Ideas), Earlier.end())
+            << "the lessons of an earlier stage again";
+        Earlier.push_back(Ideas);
+    }
+}
+
+TEST(StageTable, ThePerfectBonusCostsMovesWhereNoReasonIsGiven)
+{
+    size_t Offered = 0, Forced = 0;
+    for (const TStageFigures& S : Shipped()) {
+        if (S.Source.Map.Header.Difficulty < ChoiceFrom || S.Perfect < 0)
+            continue;
+        ++Offered;
+        if (!S.Source.ForcedBonus.empty()) {
+            ++Forced;
+            EXPECT_FALSE(S.BonusIsAChoice()) << S.Name << ": a shorter clear leaves a piece after all; drop \"forced\"";
+            continue;
+        }
+        EXPECT_TRUE(S.BonusIsAChoice()) << S.Name << ": the shortest clear (" << S.Clear
+                                        << " moves) is the perfect one; make leaving a piece quicker, or give the "
+                                           "reason with \"forced\"";
+    }
+    EXPECT_LE(Forced * 4, Offered) << "the bonus is forced in more than a few stages";
+}
+
+TEST(StageTable, EachDifficultyIsHarderThanTheOneBefore)
+{
+    const std::vector<TBandFigures> B = Bands(Shipped());
+    ASSERT_GE(B.size(), 2u);
+    for (size_t N = 1; N < B.size(); ++N) {
+        const TBandFigures &Was = B[N - 1], &Is = B[N];
+        SCOPED_TRACE("difficulty " + std::to_string(Is.Difficulty) + " over " + std::to_string(Was.Difficulty));
+        EXPECT_GT(Is.MedianClear, Was.MedianClear);
+        EXPECT_GT(Is.MeanClear, Was.MeanClear);
+        EXPECT_GT(Is.MedianDead, Was.MedianDead);
+        EXPECT_GT(Is.MeanDead, Was.MeanDead);
+        EXPECT_GT(Is.MedianTraps, Was.MedianTraps);
+        EXPECT_GT(Is.MeanTraps, Was.MeanTraps);
+        EXPECT_GT(Is.MeanFatal, Was.MeanFatal);
     }
 }

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include "platform/core/platform.h"
 #include "stage/core/hist_file.h"
@@ -7,12 +8,23 @@ namespace {
 
 using StageObject = StageTest;
 
+// The data version the built archive gives.
+int32_t ArchiveVersion(const TSAF& Archive)
+{
+    uint32_t Size = 0;
+    const auto Entry = Archive.LoadEntry("A_VERSION", Size);
+    int32_t V = 0;
+    if (Entry && Entry->size() >= 4)
+        std::memcpy(&V, Entry->data(), 4);
+    return V;
+}
+
 TEST_F(StageObject, FirstRunCreatesTheSaveFileWithDefaults)
 {
     TStage& S = MakeStage();
     EXPECT_TRUE(S.HistoryOk);
     EXPECT_EQ(S.StageCount, 20);
-    EXPECT_EQ(S.DataVersion, 100);
+    EXPECT_EQ(S.DataVersion, ArchiveVersion(*GameArchive));
     EXPECT_EQ(S.StageNo, 1);
     EXPECT_EQ(S.Options, -1);
     EXPECT_EQ(S.VisualMap.size(), 21u);
@@ -27,7 +39,7 @@ TEST_F(StageObject, DestructionWritesTheSaveFileAfterAGoodRead)
     MakeStage().HighScores[0] = 4321;
     GameStage.reset();
     THistFile Hist;
-    Hist.DataVersion = 100;
+    Hist.DataVersion = ArchiveVersion(*GameArchive);
     Hist.StageCount = 20;
     std::string Message;
     ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <stdexcept>
 
@@ -18,6 +20,7 @@
 #include "tools/content/scene_pictures.h"
 #include "tools/content/shell_pictures.h"
 #include "tools/content/sounds.h"
+#include "tools/content/stage_set.h"
 #include "tools/content/stage_text.h"
 #include "tools/packedimage/packed_encoder.h"
 
@@ -93,7 +96,31 @@ TStageSource OnScreenStage(const std::string& DataDir, const std::string& Name)
     return S;
 }
 
+std::string FileText(const std::string& Path)
+{
+    std::ifstream F(Path, std::ios::binary);
+    if (!F)
+        throw std::runtime_error("cannot read " + Path);
+    std::ostringstream Text;
+    Text << F.rdbuf();
+    return Text.str();
+}
+
 } // namespace
+
+void CheckStageSetVersion(const std::string& DataDir, const std::vector<TStageMap>& Stages)
+{
+    const std::vector<TManifestEntry> Manifest = LoadManifest(DataDir + "/manifest.txt");
+    auto Version = std::find_if(Manifest.begin(), Manifest.end(), [](const TManifestEntry& E) {
+        return E.Name == "A_VERSION" && E.Form == TEntryForm::Int32;
+    });
+    if (Version == Manifest.end())
+        throw std::runtime_error("manifest.txt gives no int32 A_VERSION");
+    const std::string Path = DataDir + "/manifest-versions.txt";
+    const std::string Problem = StageSetVersionProblem(Version->Value, StageSetDigest(Stages), FileText(Path), Path);
+    if (!Problem.empty())
+        throw std::runtime_error(Problem);
+}
 
 TContent BuildContent(const std::string& DataDir)
 {
@@ -112,6 +139,7 @@ TContent BuildContent(const std::string& DataDir)
         Stages.push_back(OnScreenStage(DataDir, StageMapEntryName(N)).Map);
         Add({StageMapEntryName(N), "", EncodeStageMap(Stages.back())});
     }
+    CheckStageSetVersion(DataDir, Stages);
     TStageSource Demo = OnScreenStage(DataDir, "DEMOMAP");
     Add({"DEMOMAP", "", EncodeStageMap(Demo.Map)});
     Add({"DEMOSTEP", "", Demo.Solution});

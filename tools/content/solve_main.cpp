@@ -84,6 +84,7 @@ int Solve(int argc, char** argv)
     std::printf("imperfect clear: %s\nreachable: %zu, %zu with no clear left\n",
                 V.ImperfectClear ? "yes" : "no", V.Positions, V.Dead);
     PrintSteps("steps where a move leaves no clear", V.Traps);
+    std::printf("moves on offer there that leave no clear: %d\n", V.FatalMoves);
     PrintSteps("steps where a move leaves no perfect clear", V.PerfectTraps);
     return R.Exhausted ? 3 : (R.Clear ? 0 : 1);
 }

@@ -322,15 +322,15 @@ std::vector<bool> CanReach(const std::vector<uint32_t>& Moves, size_t Count, std
     return Reach;
 }
 
-// Whether a move from position N leads where Alive is false.
-bool Loses(const std::vector<uint32_t>& Moves, const std::vector<bool>& Alive, size_t N)
+// How many moves from position N lead where Alive is false.
+int32_t Losing(const std::vector<uint32_t>& Moves, const std::vector<bool>& Alive, size_t N)
 {
+    int32_t Count = 0;
     for (int D = 0; D < 4; ++D) {
         const uint32_t To = Moves[N * 4 + D];
-        if (To < Alive.size() && !Alive[To])
-            return true;
+        Count += To < Alive.size() && !Alive[To];
     }
-    return false;
+    return Count;
 }
 
 } // namespace
@@ -406,9 +406,11 @@ TSurvey SurveyStage(const TStageMap& Map, const std::vector<uint8_t>& Solution, 
         if (M > dirDown)
             continue;
         ++Step;
-        if (Loses(Moves, Alive, At))
+        const int32_t Fatal = Losing(Moves, Alive, At);
+        if (Fatal > 0)
             Out.Traps.push_back(Step);
-        if (R.Perfect && Loses(Moves, PerfectAlive, At))
+        Out.FatalMoves += Fatal;
+        if (R.Perfect && Losing(Moves, PerfectAlive, At) > 0)
             Out.PerfectTraps.push_back(Step);
         const uint32_t To = Moves[At * 4 + M];
         if (To == ClearMove || To == PerfectMove)

@@ -51,6 +51,7 @@ struct TSurvey {
     size_t Positions = 0;         // reachable positions in all
     size_t Dead = 0;              // of them, those from which no clear is left
     std::vector<int32_t> Traps;         // steps of the solution (from 1) where another move would leave no clear
+    int32_t FatalMoves = 0;             // moves on offer at those steps that would leave no clear
     std::vector<int32_t> PerfectTraps;  // ... would leave no perfect clear (empty when there is none)
     bool Exhausted = false;       // more than the limit of positions: nothing else is settled
 };

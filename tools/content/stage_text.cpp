@@ -110,7 +110,7 @@ TStageSource ParseStageText(const std::string& Text, const std::string& Source)
             continue;
         }
         if (Key != "title" && Key != "difficulty" && Key != "centre" && Key != "perfect" && Key != "author" &&
-            Key != "solution")
+            Key != "solution" && Key != "forced")
             Fail(Source, Line, "unknown field \"" + Key + "\"");
         if (Fields.count(Key))
             Fail(Source, Line, "field \"" + Key + "\" given twice");
@@ -128,6 +128,10 @@ TStageSource ParseStageText(const std::string& Text, const std::string& Source)
             S.Map.Name = Value;
         } else if (Key == "title") {
             S.Title = Value;
+        } else if (Key == "forced") {
+            if (Value.empty())
+                Fail(Source, Line, "a forced bonus gives its reason");
+            S.ForcedBonus = Value;
         } else {
             S.Solution = Moves(Value, Source, Line);
         }

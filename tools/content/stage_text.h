@@ -11,6 +11,7 @@
 //   title <text>         difficulty <0..5>      centre yes|no
 //   perfect yes|no       author <text>          solution <moves R L U D, P pause>
 //   lesson <ban>         (any number) moves without which the stage cannot be cleared
+//   forced <reason>      why the perfect bonus is no choice here: no shorter clear leaves a piece
 //
 // Cells: ' ' void  '.' floor  '#' wall  '@' start  'E' exit  'G' open exit  'k' key
 // 'o' hole  '%' breakable wall  'X' exit wall  'K' key block  'O' hole block
@@ -22,6 +23,7 @@ struct TStageSource {
     bool Perfect = true;
     std::vector<uint8_t> Solution; // TDirection codes, 4 = pause
     std::vector<std::string> Lessons;  // each one a ban of the solver
+    std::string ForcedBonus;           // why no shorter clear leaves a piece; empty where one does
 };
 
 // Throws std::runtime_error with "Source:line: why" for text it cannot read.
