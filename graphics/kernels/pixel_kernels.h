@@ -2,8 +2,8 @@
 #include <cstdint>
 
 // Row loops of the blits and the colour fills over Pixels 24-bit pixels. Each runs sixteen
-// pixels at a time where the build has vector loops (pixel_kernels_sse2.h), and gives the
-// same bytes as its rule applied to one byte at a time, as the plain loop does.
+// pixels at a time on vectors (kernel_choice.h), and gives the same bytes as its rule
+// applied to one byte at a time, as the plain loop does.
 
 // How a blit combines a source byte s with the destination byte d.
 enum class TPixelRule : uint8_t {

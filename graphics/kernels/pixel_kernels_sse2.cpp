@@ -1,7 +1,7 @@
-#include "graphics/kernels/pixel_kernels_sse2.h"
+#include "graphics/kernels/pixel_kernels_loops.h"
 
 #if MIRVO_SSE2
-#include "graphics/kernels/sse_bytes.h"
+#include "graphics/kernels/vector_bytes.h"
 
 // Sixteen pixels are 48 bytes, three vectors ("parts"); byte j of part k belongs to
 // channel (16k + j) mod 3. A rule gives Vec(s, d, part) for a part.
@@ -16,6 +16,14 @@ __m128i ChannelPattern(int Part, uint8_t C0, uint8_t C1, uint8_t C2) {
     uint8_t Bytes[48];
     for (int j = 0; j < 48; j += 3) Bytes[j] = C0, Bytes[j + 1] = C1, Bytes[j + 2] = C2;
     return Load(Bytes + 16 * Part);
+}
+
+// The low 16 bits of Bits, one per byte, as a byte mask.
+__m128i ExpandBits(uint64_t Bits) {
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const uint64_t spread = 0x0101010101010101ull;
+    const __m128i v = _mm_set_epi64x(int64_t(((Bits >> 8) & 0xFF) * spread), int64_t((Bits & 0xFF) * spread));
+    return _mm_cmpeq_epi8(_mm_and_si128(v, select), select);
 }
 
 // One bit per byte of the 48, set for the three bytes of each key pixel among the sixteen.
@@ -45,9 +53,7 @@ template <TPixelRule Rule>
 struct TBlitOp {
     static __m128i Vec(__m128i s, __m128i d, int) {
         if constexpr (Rule == TPixelRule::Copy) return s;
-        // avg rounds up: it is one more than the sum of the halves where s or d is odd
-        if constexpr (Rule == TPixelRule::Average)
-            return _mm_sub_epi8(_mm_avg_epu8(s, d), _mm_and_si128(_mm_or_si128(s, d), _mm_set1_epi8(1)));
+        if constexpr (Rule == TPixelRule::Average) return HalfSum(s, d);
         if constexpr (Rule == TPixelRule::Add) return _mm_adds_epu8(s, d);
         if constexpr (Rule == TPixelRule::Multiply) {
             const __m128i z = _mm_setzero_si128();
