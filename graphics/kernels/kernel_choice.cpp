@@ -66,8 +66,8 @@ void HalfSpan(uint8_t* D, const uint8_t* S, const uint8_t* Once, const uint8_t* 
     HalfSpanPlain(D + i, S + i, Once + i, Twice ? Twice + i : nullptr, Count - i);
 }
 
-// The blits and the colour fills: SSE2 on the whole sixteens of pixels at the start of
-// each row, the plain loop on the rest.
+// The blits and the colour fills: SSE2 (the doubling SSSE3) on the whole groups of pixels
+// at the start of each row, the plain loop on the rest.
 
 void RuleRow(TPixelRule Rule, uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed) {
     const int32_t i = Where<TIsa::Sse2>([&] { return RuleRowSse2(Rule, D, S, Pixels, Keyed); });
@@ -88,6 +88,11 @@ void FillRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixel
 void LightenRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Amount, bool KeepKey) {
     const int32_t i = Where<TIsa::Sse2>([&] { return LightenRowsSse2(Rows, Count, Offset, Pixels, Amount, KeepKey); });
     LightenRowsPlain(Rows, Count, Offset + 3 * i, Pixels - i, Amount, KeepKey);
+}
+
+void DoubleRows(uint8_t* D0, uint8_t* D1, const uint8_t* S, int32_t Pixels) {
+    const int32_t i = Where<TIsa::Ssse3>([&] { return DoubleRowsSsse3(D0, D1, S, Pixels); });
+    DoubleRowsPlain(D0 + 6 * i, D1 ? D1 + 6 * i : nullptr, S + 3 * i, Pixels - i);
 }
 
 // The alpha blends: the rules' and the blocks' loops of the widest set.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include "graphics/core/color.h"
 #include "graphics/kernels/pixel_kernels_loops.h"
 
@@ -88,9 +89,13 @@ void LightenRowsPlain(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32
     RunRows(Rows, Count, Offset, Pixels, KeepKey, TLightenOp{.Amount = Amount});
 }
 
-void DoubleRow(uint8_t* D, const uint8_t* S, int32_t Pixels) {
-    for (int32_t i = 0; i < Pixels; ++i, S += 3, D += 6) {
-        std::memcpy(D, S, 3);
-        std::memcpy(D + 3, S, 3);
+void DoubleRowsPlain(uint8_t* D0, uint8_t* D1, const uint8_t* S, int32_t Pixels) {
+    for (int32_t i = 0; i < Pixels; ++i, S += 3) {
+        if (IsKeyPixel(S)) continue;
+        for (uint8_t* D : {D0, D1}) {
+            if (!D) continue;
+            std::memcpy(D + 6 * i, S, 3);
+            std::memcpy(D + 6 * i + 3, S, 3);
+        }
     }
 }
