@@ -71,8 +71,10 @@ void TBitmapX::BlitRows(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Sou
     if (!ClipBlit(X, Y, SrcRect, Source)) return;
     if (CopyAlpha) CopyAlphaFrom(X, Y, SrcRect, Source);
     const int32_t w = SrcRect.Right - SrcRect.Left, h = SrcRect.Bottom - SrcRect.Top;
-    // A copy within one picture walks upwards when it moves rows down, so no row is read after it was written.
-    const bool Upwards = &Source == this && Y > SrcRect.Top;
+    // A copy within one picture walks upwards when it moves rows down, so no row is read
+    // after it was written; between two pictures the rows go in the order they lie in
+    // memory, bottom row first, which the processor fetches ahead best.
+    const bool Upwards = &Source == this ? Y > SrcRect.Top : true;
     for (int32_t k = 0; k < h; ++k) {
         const int32_t j = Upwards ? h - 1 - k : k;
         Op(Rows[Y + j] + 3 * X, Source.Rows[SrcRect.Top + j] + 3 * SrcRect.Left, w);
@@ -161,7 +163,9 @@ void TBitmapX::BlitDouble(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& S
     if (to <= from) return;
     const int32_t first = (from + 1) / 2, last = to / 2;
     std::vector<uint8_t> copy;
-    for (int32_t j = SrcRect.Top; j < SrcRect.Bottom; ++j) {
+    // Bottom row first, as the other blits between two pictures go.
+    for (int32_t k = SrcRect.Top; k < SrcRect.Bottom; ++k) {
+        const int32_t j = &Source == this ? k : SrcRect.Top + SrcRect.Bottom - 1 - k;
         const int32_t by = Y + 2 * (j - SrcRect.Top);
         uint8_t* Pair[2] = {by >= 0 ? Rows[by] : nullptr, by + 1 < PixHeight ? Rows[by + 1] : nullptr};
         if (!Pair[0]) std::swap(Pair[0], Pair[1]);

@@ -8,7 +8,10 @@ void TBitmapX::BlitAlphaBands(int32_t X, int32_t Y, TRect SrcRect, const TBitmap
     if (!Source.HasAlpha || !ClipBlit(X, Y, SrcRect, Source)) return;
     if (CopyAlpha) CopyAlphaFrom(X, Y, SrcRect, Source);
     const int32_t w = SrcRect.Right - SrcRect.Left;
-    for (int32_t j = 0; j < SrcRect.Bottom - SrcRect.Top; ++j) {
+    // Bottom row first, as the other blits between two pictures go.
+    const int32_t h = SrcRect.Bottom - SrcRect.Top;
+    for (int32_t k = 0; k < h; ++k) {
+        const int32_t j = &Source == this ? k : h - 1 - k;
         const uint8_t* A = Source.AlphaPlane.data() + static_cast<size_t>(SrcRect.Top + j) * Source.PixWidth +
                            SrcRect.Left;
         AlphaRow(TBand(Band), Rows[Y + j] + 3 * X, Source.Rows[SrcRect.Top + j] + 3 * SrcRect.Left, A, w);
