@@ -55,10 +55,11 @@ void Run(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed, const Op& R) 
 }
 
 // Op in place on Pixels pixels from byte Offset of each of Count rows.
+// The last row first: the rows of a picture lie in memory bottom row first.
 template <class Op>
 void RunRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, bool Keyed, Op R) {
     if (Pixels <= 0) return;
-    for (int32_t y = 0; y < Count; ++y) Run(Rows[y] + Offset, Rows[y] + Offset, Pixels, Keyed, R);
+    for (int32_t y = Count; y-- > 0;) Run(Rows[y] + Offset, Rows[y] + Offset, Pixels, Keyed, R);
 }
 
 }  // namespace

@@ -158,11 +158,12 @@ int32_t Run(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed, const Op& 
 
 // Op in place from byte Offset of each of Count rows; its constants are made only where a
 // row holds sixteen pixels (rows of the column effects are narrower).
+// The last row first: the rows of a picture lie in memory bottom row first.
 template <class Op, class... Args>
 int32_t RunRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, bool Keyed, Args... Made) {
     if (Pixels < 16) return 0;
     const Op R(Made...);
-    for (int32_t y = 0; y < Count; ++y) Run(Rows[y] + Offset, Rows[y] + Offset, Pixels, Keyed, R);
+    for (int32_t y = Count; y-- > 0;) Run(Rows[y] + Offset, Rows[y] + Offset, Pixels, Keyed, R);
     return Pixels & ~15;
 }
 
