@@ -13,13 +13,12 @@ inline __m128i LoadBytes16(const uint8_t* P) { return _mm_loadu_si128(reinterpre
 inline void StoreBytes16(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
 
 // floor(v * M / 32) for every byte v, with M8 = 8 M (M <= 32) in each 16-bit lane: the
-// even bytes' products land in their lane's high byte, the odd bytes' in the high byte
-// of a product of their own.
+// high half of (v shl 8) * M8, which for the even bytes lands in their lane's low byte
+// and for the odd bytes is moved up into the high one.
 inline __m128i ScaleBytes(__m128i V, __m128i M8) {
-    const __m128i low = _mm_set1_epi16(0xFF);
-    const __m128i even = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(V, low), M8), 8);
-    const __m128i odd = _mm_andnot_si128(low, _mm_mullo_epi16(_mm_srli_epi16(V, 8), M8));
-    return _mm_or_si128(even, odd);
+    const __m128i even = _mm_mulhi_epu16(_mm_slli_epi16(V, 8), M8);
+    const __m128i odd = _mm_mulhi_epu16(_mm_andnot_si128(_mm_set1_epi16(0xFF), V), M8);
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
 }
 
 // (s shr 1) + (d shr 1) for every byte: the rounded-up average less the bit it rounds up
@@ -45,10 +44,9 @@ MIRVO_AVX2_LOOP inline void StoreBytes32(uint8_t* P, __m256i V) {
 }
 
 MIRVO_AVX2_LOOP inline __m256i ScaleBytes(__m256i V, __m256i M8) {
-    const __m256i low = _mm256_set1_epi16(0xFF);
-    const __m256i even = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(V, low), M8), 8);
-    const __m256i odd = _mm256_andnot_si256(low, _mm256_mullo_epi16(_mm256_srli_epi16(V, 8), M8));
-    return _mm256_or_si256(even, odd);
+    const __m256i even = _mm256_mulhi_epu16(_mm256_slli_epi16(V, 8), M8);
+    const __m256i odd = _mm256_mulhi_epu16(_mm256_andnot_si256(_mm256_set1_epi16(0xFF), V), M8);
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
 MIRVO_AVX2_LOOP inline __m256i HalfSum(__m256i S, __m256i D) {
