@@ -136,7 +136,7 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
             }
         }
     }
-    if (!Half && Ssse3ColumnsOn()) TakeChunks(pass, 3 * SrcWidth);
+    if (!Half && ChunksOnVectors()) TakeChunks(pass, 3 * SrcWidth);
     return pass;
 }
 
@@ -255,13 +255,14 @@ void CopyColumnMap(TPixelSurface& Dst, const TRect& Clip, int32_t X, int32_t Y, 
     if (Half) {
         for (const auto& e : HalfEntries(pairs, left, right)) {
             TPass span;
-            const bool spanned = Avx2ColumnsOn() && SpanPass(e, span);
+            const bool spanned = SpansOnVectors() && SpanPass(e, span);
             passes.push_back(spanned ? std::move(span) : MakePass(e, Src.PixWidth, Dst.SurfaceWidth(), true));
         }
     } else {
         passes.push_back(MakePass(CopyEntries(pairs, left, right), Src.PixWidth, Dst.SurfaceWidth(), false));
     }
-    for (int64_t y = top; y < bottom; ++y) {
+    // Bottom row first, the order the picture's rows lie in memory.
+    for (int64_t y = bottom; y-- > top;) {
         const uint8_t* from = Src.Row(int32_t(y));
         uint8_t* to = Dst.SurfaceRow(int32_t(Y + y));
         for (const TPass& p : passes) Half ? HalfRow(to, from, p) : CopyRow(to, from, p);
