@@ -15,6 +15,7 @@ public:
     bool TestMode(const TDisplayMode& Mode) override;
     bool ChangeMode(const TDisplayMode& Mode) override;
     bool RestoreMode() override;
+    bool LeaveMode() override;
 
 private:
     bool FindMode(const TDisplayMode& Mode, SDL_DisplayMode& Found);
