@@ -119,11 +119,11 @@ void TGame::FormCreate() {
 void TGame::FormDestroy() {
     Application().OnIdle = nullptr;
     // The game is gone for the player before the sound's teardown waits: the window
-    // leaves the screen (a switched display goes back with it) and the music fades.
+    // leaves the screen, then a switched display goes back, and the music fades.
     Form->Hide();
+    RestoreDisplayMode();
     FadeOutMusic(QuitFadeMs);
     StopSound(254);
-    RestoreDisplayMode();
     FreeSoundCtrl();
     GameStage.reset();
     Back.reset();

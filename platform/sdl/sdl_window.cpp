@@ -43,7 +43,7 @@ void TSdlWindow::MoveTo(int32_t Left, int32_t Top) {
 
 void TSdlWindow::SetCaption(const std::string& Caption) { SDL_SetWindowTitle(Window, Caption.c_str()); }
 
-// A full-screen window gives the desktop its mode back as it goes.
+// Where SDL set the mode itself (off X11), the desktop gets its mode back as the window goes.
 void TSdlWindow::Hide() { SDL_HideWindow(Window); }
 
 void TSdlWindow::BeginMoveDrag() { Owner->BeginMoveDrag(this); }
