@@ -63,7 +63,6 @@ TSdlPlatform::TSdlPlatform() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open the display " + NamedDisplay());
     }
-    PassOverGoneX11Windows();
     SDL_StopTextInput();
     KeyTable().SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
     SetDisplayModes(&Display);
