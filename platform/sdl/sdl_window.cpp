@@ -48,6 +48,7 @@ void TSdlWindow::SetCaption(const std::string& Caption) { SDL_SetWindowTitle(Win
 // goes. From here on the window is torn down.
 void TSdlWindow::Hide() {
     PassOverGoneX11Windows();
+    WithdrawX11Window(Window);
     SDL_HideWindow(Window);
 }
 
