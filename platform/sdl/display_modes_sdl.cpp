@@ -45,21 +45,31 @@ bool TSdlDisplayModes::ChangeMode(const TDisplayMode& Mode)
     SDL_DisplayMode M;
     if (FWindow == nullptr || !FindMode(Mode, M))
         return false;
-    if (SetX11ScreenMode(FWindow, M.w, M.h, M.refresh_rate))
-        return SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-    return SDL_SetWindowDisplayMode(FWindow, &M) == 0 && SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN) == 0;
+    if (!SetX11ScreenMode(FWindow, M.w, M.h, M.refresh_rate))
+        return SDL_SetWindowDisplayMode(FWindow, &M) == 0 && SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN) == 0;
+    X11ModeSet = true;
+    if (SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        return true;
+    RestoreMode();
+    return false;
 }
 
 bool TSdlDisplayModes::RestoreMode()
 {
     SDL_DisplayMode Desktop;
-    if (FWindow == nullptr || SDL_SetWindowFullscreen(FWindow, 0) != 0 || SDL_GetDesktopDisplayMode(0, &Desktop) != 0)
+    if (FWindow == nullptr || SDL_SetWindowFullscreen(FWindow, 0) != 0)
         return false;
-    SetX11ScreenMode(FWindow, Desktop.w, Desktop.h, Desktop.refresh_rate);
-    return true;
+    if (!X11ModeSet)
+        return true;
+    X11ModeSet = SDL_GetDesktopDisplayMode(0, &Desktop) != 0 ||
+                 !SetX11ScreenMode(FWindow, Desktop.w, Desktop.h, Desktop.refresh_rate);
+    return !X11ModeSet;
 }
 
 bool TSdlDisplayModes::LeaveMode()
 {
-    return FWindow != nullptr && SDL_SetWindowFullscreen(FWindow, 0) == 0;
+    if (FWindow == nullptr || SDL_SetWindowFullscreen(FWindow, 0) != 0)
+        return false;
+    X11ModeSet = false;
+    return true;
 }

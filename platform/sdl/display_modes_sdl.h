@@ -20,4 +20,6 @@ public:
 private:
     bool FindMode(const TDisplayMode& Mode, SDL_DisplayMode& Found);
     SDL_Window* FWindow = nullptr;
+    // The game's mode was set through RandR, which restoring undoes.
+    bool X11ModeSet = false;
 };

@@ -2,7 +2,6 @@
 #include <SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -12,7 +11,7 @@ struct TOutput {
 };
 
 // The primary output, or else the first connected one that shows something.
-TOutput ShownOutput(::Display* D, Window Root, XRRScreenResources* Res) {
+TOutput ShownOutput(::Display* D, ::Window Root, XRRScreenResources* Res) {
     const RROutput Primary = XRRGetOutputPrimary(D, Root);
     TOutput Found;
     for (int N = 0; N < Res->noutput; ++N) {
@@ -53,25 +52,52 @@ RRMode ModeOfSize(XRRScreenResources* Res, XRROutputInfo* Out, int32_t Width, in
     return Best;
 }
 
-// Under a server grab, as other clients must not see the output off: the output off,
-// the screen resized to the mode, the output on in the mode.
-bool SetCrtcMode(::Display* D, Window Root, XRRScreenResources* Res, const TOutput& Out, XRRCrtcInfo* Crtc,
-                 RRMode Mode, int32_t Width, int32_t Height) {
+bool ScreenSizeRefused = false;
+
+int NoteRefusedSize(::Display*, XErrorEvent*) {
+    ScreenSizeRefused = true;
+    return 0;
+}
+
+// The screen's size; a size the server refuses (other outputs would not fit) is no
+// reason to end the program: false.
+bool SetScreenSize(::Display* D, ::Window Root, int32_t Width, int32_t Height) {
     const int Screen = DefaultScreen(D);
     const int WidthMm = DisplayWidth(D, Screen) ? Width * DisplayWidthMM(D, Screen) / DisplayWidth(D, Screen) : 0;
     const int HeightMm =
         DisplayHeight(D, Screen) ? Height * DisplayHeightMM(D, Screen) / DisplayHeight(D, Screen) : 0;
+    XSync(D, False);
+    ScreenSizeRefused = false;
+    const XErrorHandler Before = XSetErrorHandler(NoteRefusedSize);
+    XRRSetScreenSize(D, Root, Width, Height, WidthMm, HeightMm);
+    XSync(D, False);
+    XSetErrorHandler(Before);
+    return !ScreenSizeRefused;
+}
+
+// Under a server grab, as other clients must not see the output off: the output off,
+// the screen resized to the mode, the output on in the mode. Should the server refuse,
+// the output is put back as it was.
+bool SetCrtcMode(::Display* D, ::Window Root, XRRScreenResources* Res, const TOutput& Out, XRRCrtcInfo* Crtc,
+                 RRMode Mode, int32_t Width, int32_t Height, int32_t OldWidth, int32_t OldHeight) {
     RROutput Output = Out.Output;
+    const auto Show = [&](RRMode Shown) {
+        return XRRSetCrtcConfig(D, Res, Out.Info->crtc, CurrentTime, Crtc->x, Crtc->y, Shown, Crtc->rotation,
+                                &Output, 1) == RRSetConfigSuccess;
+    };
     XGrabServer(D);
-    Status Done = XRRSetCrtcConfig(D, Res, Out.Info->crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
-    if (Done == RRSetConfigSuccess) {
-        XRRSetScreenSize(D, Root, Width, Height, WidthMm, HeightMm);
-        Done = XRRSetCrtcConfig(D, Res, Out.Info->crtc, CurrentTime, Crtc->x, Crtc->y, Mode, Crtc->rotation, &Output,
-                                1);
+    bool Set = false;
+    if (XRRSetCrtcConfig(D, Res, Out.Info->crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0) ==
+        RRSetConfigSuccess) {
+        Set = SetScreenSize(D, Root, Width, Height) && Show(Mode);
+        if (!Set) {
+            SetScreenSize(D, Root, OldWidth, OldHeight);
+            Show(Crtc->mode);
+        }
     }
     XUngrabServer(D);
     XSync(D, False);
-    return Done == RRSetConfigSuccess;
+    return Set;
 }
 
 } // namespace
@@ -92,9 +118,9 @@ bool SetX11ScreenMode(SDL_Window* Window, int32_t Width, int32_t Height, int32_t
     if (Crtc) {
         const RRMode Mode = ModeOfSize(Res, Out.Info, Width, Height, RefreshHz);
         XWindowAttributes Now;
-        const bool Already = Crtc->mode == Mode && XGetWindowAttributes(D, Root, &Now) && Now.width == Width &&
-                             Now.height == Height;
-        Set = Mode != None && (Already || SetCrtcMode(D, Root, Res, Out, Crtc, Mode, Width, Height));
+        if (Mode != None && XGetWindowAttributes(D, Root, &Now))
+            Set = (Crtc->mode == Mode && Now.width == Width && Now.height == Height) ||
+                  SetCrtcMode(D, Root, Res, Out, Crtc, Mode, Width, Height, Now.width, Now.height);
         XRRFreeCrtcInfo(Crtc);
     }
     if (Out.Info) XRRFreeOutputInfo(Out.Info);
