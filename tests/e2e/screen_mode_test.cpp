@@ -1,6 +1,7 @@
 // The real game on an X server that has a 640x480 mode, with and without a window
 // manager: Alt+Enter and the title's screen item switch the display, the window
-// covers the switched screen, and leaving the game puts the desktop's mode back.
+// covers the switched screen, and leaving the game, by any of its ways or by a signal,
+// puts the desktop's mode back; a mode that another program sets is left to it.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
