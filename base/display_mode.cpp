@@ -89,6 +89,14 @@ bool RestoreDisplayMode()
     return true;
 }
 
+bool LeaveGameDisplayMode()
+{
+    if (!FlagBoard->Get(flModeSwitched) || !DisplayModes().LeaveMode())
+        return false;
+    FlagBoard->SetOff(flModeSwitched);
+    return true;
+}
+
 void ClearVideoModes()
 {
     VideoModes = {};

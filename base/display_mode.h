@@ -24,5 +24,8 @@ bool GameDisplayModeListed();
 bool SetGameDisplayMode();
 // Returns the display to the desktop's mode after a switch; clears flModeSwitched.
 bool RestoreDisplayMode();
+// Ends a switch that another program's mode has replaced: the display keeps that mode;
+// clears flModeSwitched.
+bool LeaveGameDisplayMode();
 // Forgets the listed modes (shutdown).
 void ClearVideoModes();

@@ -120,13 +120,13 @@ void TGame::FormCreate() {
 void TGame::FormDestroy() {
     Application().OnIdle = nullptr;
     // The game is gone for the player before the sound's teardown waits: the window
-    // leaves the screen (a switched display goes back with it), the progress is saved
-    // and another game may start, and the music fades.
+    // leaves the screen, then a switched display goes back, the progress is saved and
+    // another game may start (on the desktop's own mode), and the music fades.
     Form->Hide();
+    RestoreDisplayMode();
     SaveAndReleaseLock();
     FadeOutMusic(QuitFadeMs);
     StopSound(254);
-    RestoreDisplayMode();
     FreeSoundCtrl();
     GameStage.reset();
     Back.reset();
@@ -192,11 +192,17 @@ bool TGame::WMSysKeyDown(uint16_t Key, TShiftState Shift) {
 }
 
 // A new screen size. When it is not the game's 640x480 while the game has switched,
-// another program has set a mode of its own: the game's full-screen state goes too
-// (a window manager would keep the window in the corner), then the window is centred.
+// the game's mode is gone: its full-screen state goes too (a window manager would keep
+// the window in the corner), then the window is centred. The desktop's own mode is
+// restored as such; a mode that another program set is left as it is.
 void TGame::WMDisplayChange() {
     const TPoint Screen = Platform().ScreenSize();
-    if (FlagBoard->Get(flModeSwitched) && (Screen.X != FormWidth || Screen.Y != FormHeight)) RestoreDisplayMode();
+    if (FlagBoard->Get(flModeSwitched) && (Screen.X != FormWidth || Screen.Y != FormHeight)) {
+        if (Screen.X == VideoModes[0].Width && Screen.Y == VideoModes[0].Height)
+            RestoreDisplayMode();
+        else
+            LeaveGameDisplayMode();
+    }
     FormResize();
 }
 

@@ -9,6 +9,7 @@ public:
     bool TestMode(const TDisplayMode&) override { return false; }
     bool ChangeMode(const TDisplayMode&) override { return false; }
     bool RestoreMode() override { return false; }
+    bool LeaveMode() override { return false; }
 };
 
 TFixedDisplay Fixed;

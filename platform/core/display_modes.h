@@ -21,6 +21,9 @@ public:
     virtual bool ChangeMode(const TDisplayMode& Mode) = 0;
     // Returns the display to the desktop's own mode.
     virtual bool RestoreMode() = 0;
+    // Ends the game's full screen and leaves the display in the mode it has now (one
+    // that another program set); where the backend cannot, as RestoreMode.
+    virtual bool LeaveMode() = 0;
 };
 
 // The installed backend's display; until one is installed, a display without modes

@@ -40,3 +40,10 @@ bool THeadlessDisplayModes::RestoreMode()
     Changed = false;
     return true;
 }
+
+bool THeadlessDisplayModes::LeaveMode()
+{
+    Calls.push_back("leave");
+    Changed = false;
+    return true;
+}

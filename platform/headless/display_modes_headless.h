@@ -13,12 +13,13 @@ public:
     bool TestMode(const TDisplayMode& Mode) override;
     bool ChangeMode(const TDisplayMode& Mode) override;
     bool RestoreMode() override;
+    bool LeaveMode() override;
 
     int32_t DesktopBits = 32;
     std::vector<TDisplayMode> Modes;
     // Bits per pixel that a test or a change accepts at 640x480; empty: all of them.
     std::vector<int32_t> Accepted;
-    // "change WxHxB" and "restore", in the order asked.
+    // "change WxHxB", "restore" and "leave", in the order asked.
     std::vector<std::string> Calls;
     bool RestoreAccepted = true;
     // The screen size that an accepted change sets and a restore puts back; none: untouched.

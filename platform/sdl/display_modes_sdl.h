@@ -15,8 +15,11 @@ public:
     bool TestMode(const TDisplayMode& Mode) override;
     bool ChangeMode(const TDisplayMode& Mode) override;
     bool RestoreMode() override;
+    bool LeaveMode() override;
 
 private:
     bool FindMode(const TDisplayMode& Mode, SDL_DisplayMode& Found);
     SDL_Window* FWindow = nullptr;
+    // The game's mode was set through RandR, which restoring undoes.
+    bool X11ModeSet = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/sdl/audio_sdl.h"
 #include "platform/sdl/message_box_sdl.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x11_window.h"
@@ -53,6 +54,8 @@ TSdlPlatform::TSdlPlatform() {
     // A switched display stays switched until the game restores it, also while
     // another window has the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL would catch only SIGINT and SIGTERM; the game catches all the ending signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     RequireDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error("cannot open the display " + NamedDisplay() + ": " + SDL_GetError());
@@ -60,17 +63,18 @@ TSdlPlatform::TSdlPlatform() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open the display " + NamedDisplay());
     }
-    PassOverGoneX11Windows();
     SDL_StopTextInput();
     KeyTable().SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
     SetDisplayModes(&Display);
     SetAudioDevice(std::make_unique<TSdlAudioDevice>());
+    CatchQuitSignals();
 }
 
 TSdlPlatform::~TSdlPlatform() {
     SetAudioDevice(nullptr);
     SetDisplayModes(nullptr);
     for (auto& [Number, C] : Cursors) SDL_FreeCursor(C);
+    ReleaseQuitSignals();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -20,6 +20,7 @@ TSdlWindow::TSdlWindow(TSdlPlatform* O, const std::string& Caption, int32_t W, i
 }
 
 TSdlWindow::~TSdlWindow() {
+    PassOverGoneX11Windows();
     Owner->WindowClosed(this);
     SDL_FreeSurface(Source);
     SDL_DestroyWindow(Window);
@@ -43,8 +44,13 @@ void TSdlWindow::MoveTo(int32_t Left, int32_t Top) {
 
 void TSdlWindow::SetCaption(const std::string& Caption) { SDL_SetWindowTitle(Window, Caption.c_str()); }
 
-// A full-screen window gives the desktop its mode back as it goes.
-void TSdlWindow::Hide() { SDL_HideWindow(Window); }
+// Where SDL set the mode itself (off X11), the desktop gets its mode back as the window
+// goes. From here on the window is torn down.
+void TSdlWindow::Hide() {
+    PassOverGoneX11Windows();
+    WithdrawX11Window(Window);
+    SDL_HideWindow(Window);
+}
 
 void TSdlWindow::BeginMoveDrag() { Owner->BeginMoveDrag(this); }
 

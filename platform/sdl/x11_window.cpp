@@ -33,6 +33,15 @@ void PassOverGoneX11Windows() {
     if (Previous != PassOverGoneWindows) NextX11ErrorHandler = Previous;
 }
 
+bool WithdrawX11Window(SDL_Window* Window) {
+    SDL_SysWMinfo Info;
+    if (!X11Info(Window, Info)) return false;
+    ::Display* D = Info.info.x11.display;
+    XWithdrawWindow(D, Info.info.x11.window, DefaultScreen(D));
+    XSync(D, False);
+    return true;
+}
+
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top) {
     SDL_SysWMinfo Info;
     if (!X11Info(Window, Info)) return false;

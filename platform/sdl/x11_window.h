@@ -5,8 +5,14 @@
 // What the game needs of X11 below SDL; each is false when the window is not on X11.
 
 // Lets the program live through X errors about windows that are gone (BadWindow,
-// BadDrawable); call once the video driver is up.
+// BadDrawable) from now until SDL's video closes: for a window that is hidden and torn
+// down, while a window manager drops its frame. Every other error, and every error
+// before, goes to SDL's handler, which ends the program.
 void PassOverGoneX11Windows();
+// Takes the X window under an SDL window off the screen now, telling the window manager
+// (XWithdrawWindow); SDL hides a full-screen window only after waiting up to 100 ms for
+// a window manager to answer its leaving full screen.
+bool WithdrawX11Window(SDL_Window* Window);
 // Moves the X window under an SDL window, past SDL's own bookkeeping.
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top);
 // The size of the screen that the window is on, asked of the X server now.

@@ -47,7 +47,18 @@ bool TGameProcess::Start(const std::vector<std::string>& Params) {
     std::vector<char*> Argv;
     for (std::string& A : Args) Argv.push_back(A.data());
     Argv.push_back(nullptr);
-    return posix_spawn(&Pid, Argv[0], nullptr, nullptr, Argv.data(), environ) == 0;
+    // The ending signals at their default, as a desktop starts a program, also where the
+    // test runs in the background of a shell that ignores SIGINT and SIGQUIT.
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    sigset_t Defaults;
+    sigemptyset(&Defaults);
+    for (int Sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&Defaults, Sig);
+    posix_spawnattr_setsigdefault(&Attributes, &Defaults);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF);
+    const bool Started = posix_spawn(&Pid, Argv[0], nullptr, &Attributes, Argv.data(), environ) == 0;
+    posix_spawnattr_destroy(&Attributes);
+    return Started;
 }
 
 double TGameProcess::MainThreadCpuSeconds() const {

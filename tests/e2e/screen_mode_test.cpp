@@ -1,9 +1,12 @@
 // The real game on an X server that has a 640x480 mode, with and without a window
 // manager: Alt+Enter and the title's screen item switch the display, the window
-// covers the switched screen, and leaving the game puts the desktop's mode back.
+// covers the switched screen, and leaving the game, by any of its ways or by a signal,
+// puts the desktop's mode back; a mode that another program sets is left to it.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "graphics/core/bitmap.h"
 #include "platform/core/geometry.h"
 #include "tests/e2e/game_process.h"
+#include "tests/e2e/x11_watch.h"
 #include "tests/e2e/xorg.h"
 
 namespace {
@@ -113,6 +117,18 @@ struct ScreenModeOnXorg : ::testing::Test {
         ASSERT_TRUE(PressKey("alt+F4"));
         ExpectEndedOnTheDesktop();
     }
+    // Another program sets 800x600 while the game is switched: the game sets no mode over
+    // it, now or as it ends, and centres the window on it.
+    void AnotherProgramsModeIsKept() {
+        ASSERT_EQ(RunProgram({"xrandr", "-s", "800x600"}), 0);
+        ASSERT_TRUE(WaitForMode("800x600"));
+        EXPECT_EQ(WindowPositionBecomes({80, 60}), (TPoint{80, 60}));
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(CurrentScreenMode(Server.Display), "800x600");
+        ASSERT_TRUE(PressKey("alt+F4"));
+        EXPECT_EQ(Game.WaitExit(10), 0);
+        EXPECT_EQ(CurrentScreenMode(Server.Display), "800x600");
+    }
     TScreenshot Shot() {
         TScreenshot S;
         EXPECT_TRUE(TakeScreenshot(Server.Display, Game.Folder + "/shot.ppm", S));
@@ -188,6 +204,21 @@ TEST_F(ScreenModeOnXorg, WithAWindowManagerTheDesktopPutBackFromOutsideCentresTh
     QuitWhileSwitched();
 }
 
+TEST_F(ScreenModeOnXorg, AnotherProgramsModeWhileSwitchedIsKept) {
+    StartGame();
+    const TScreenshot Desktop = ReachTitle();
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectSwitched(Desktop);
+    AnotherProgramsModeIsKept();
+}
+
+TEST_F(ScreenModeOnXorg, WithAWindowManagerAnotherProgramsModeWhileSwitchedIsKept) {
+    TScreenshot Desktop;
+    SwitchedUnderOpenbox(Desktop);
+    if (IsSkipped() || HasFatalFailure()) return;
+    AnotherProgramsModeIsKept();
+}
+
 // A mode that someone else sets: the window is centred on the new screen all the same.
 TEST_F(ScreenModeOnXorg, AModeSetByAnotherProgramCentresTheWindow) {
     StartGame();
@@ -202,14 +233,28 @@ TEST_F(ScreenModeOnXorg, AModeSetByAnotherProgramCentresTheWindow) {
     EXPECT_EQ(Game.WaitExit(10), 0);
 }
 
-// A request to end (the session's SIGTERM) while switched also restores the desktop.
-TEST_F(ScreenModeOnXorg, SigtermWhileSwitchedRestoresTheDesktop) {
+// Every signal that ends a program, sent while switched, is a quit: the window leaves
+// the screen before the desktop's mode comes back, and the save file is written.
+struct EndingSignalOnXorg : ScreenModeOnXorg, ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalOnXorg, WhileSwitchedQuitsOnTheDesktopWithTheSave) {
     StartGame();
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(PressKey("alt+Return"));
     ASSERT_TRUE(WaitForMode("640x480"));
-    Game.Signal(SIGTERM);
+    TWindowWatch Watch;
+    ASSERT_TRUE(Watch.Find("Mirvo! 8", 640, 480, 5));
+    // The game wrote the save file as it started; it is written again as it ends.
+    const std::string Save = Game.Folder + "/HIST.DAT";
+    ASSERT_TRUE(std::filesystem::remove(Save));
+    Game.Signal(GetParam());
+    ASSERT_TRUE(Watch.WaitGone(10).has_value()) << "the window stayed";
+    EXPECT_FALSE(Watch.ScreenChangedFirst) << "the desktop's mode came back before the window went";
     ExpectEndedOnTheDesktop();
+    EXPECT_TRUE(std::filesystem::exists(Save));
 }
+
+INSTANTIATE_TEST_SUITE_P(, EndingSignalOnXorg, ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& Sig) { return std::string(sigabbrev_np(Sig.param)); });
 
 } // namespace

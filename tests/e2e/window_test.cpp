@@ -97,21 +97,54 @@ TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
     EXPECT_EQ(Mismatches(Shot, *Window, C), 0u);
 }
 
+int XErrors = 0;
+int CountXErrors(::Display*, XErrorEvent*) {
+    ++XErrors;
+    return 0;
+}
+
 // An X request about a window that is gone, as when the window manager drops a frame
-// while the game's window is hidden and torn down, leaves the program running.
-TEST_F(WindowOnXvfb, AnXErrorAboutAGoneWindowIsPassedOver) {
+// while the game's window is hidden and torn down, leaves the program running. While the
+// window shows, such an error, as any other, goes to the handler that was there before
+// SDL's, which SDL hands it on to: a counting one here, Xlib's own (the end) in the game.
+TEST(WindowXErrors, AnErrorAboutAGoneWindowIsPassedOverOnceTheWindowIsHidden) {
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    Application().Reset();
+    const XErrorHandler Before = XSetErrorHandler(CountXErrors);
+    auto Sdl = std::make_unique<TSdlPlatform>();
+    SetPlatform(Sdl.get());
+    auto Window = Sdl->CreateWindow("mirvo e2e", 640, 480);
     SDL_SysWMinfo Info;
     SDL_VERSION(&Info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<TSdlWindow&>(*Window).Handle(), &Info));
     ::Display* D = Info.info.x11.display;
-    const ::Window Gone = XCreateSimpleWindow(D, DefaultRootWindow(D), 0, 0, 8, 8, 0, 0, 0);
-    XDestroyWindow(D, Gone);
-    int X = 0, Y = 0;
-    ::Window Child = 0;
-    XTranslateCoordinates(D, Gone, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
-    XSync(D, 0);
+    const auto AskAboutAGoneWindow = [D] {
+        const ::Window Gone = XCreateSimpleWindow(D, DefaultRootWindow(D), 0, 0, 8, 8, 0, 0, 0);
+        XDestroyWindow(D, Gone);
+        int X = 0, Y = 0;
+        ::Window Child = 0;
+        XTranslateCoordinates(D, Gone, DefaultRootWindow(D), 0, 0, &X, &Y, &Child);
+        XSync(D, 0);
+    };
+
+    AskAboutAGoneWindow();
+    EXPECT_EQ(XErrors, 1);
+
+    Window->Hide();
+    AskAboutAGoneWindow();
     Application().ProcessMessages();
+    EXPECT_EQ(XErrors, 1);
     EXPECT_EQ(Window->Position(), (TPoint{192, 144}));
+    // Any other error still goes on.
+    XFree(XGetAtomName(D, 0x7FFFFFF));
+    XSync(D, 0);
+    EXPECT_EQ(XErrors, 2);
+
+    Window.reset();
+    SetPlatform(nullptr);
+    Sdl.reset();
+    XSetErrorHandler(Before);
 }
 
 TEST(WindowActivation, ANewWindowIsActivated) {

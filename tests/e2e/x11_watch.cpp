@@ -51,6 +51,7 @@ bool TWindowWatch::Find(const std::string& Name, int32_t Width, int32_t Height, 
         Watched = FindIn(Connection, DefaultRootWindow(Connection), Name, Width, Height, 1);
         if (Watched) {
             XSelectInput(Connection, Watched, StructureNotifyMask);
+            XSelectInput(Connection, DefaultRootWindow(Connection), StructureNotifyMask);
             XSync(Connection, False);
             // It may have gone between the look and the selection.
             XWindowAttributes A;
@@ -68,6 +69,8 @@ std::optional<TWindowWatch::TClock::time_point> TWindowWatch::WaitGone(int32_t S
         while (XPending(Connection)) {
             XEvent E;
             XNextEvent(Connection, &E);
+            if (E.type == ConfigureNotify && E.xconfigure.window == DefaultRootWindow(Connection))
+                ScreenChangedFirst = true;
             if ((E.type == UnmapNotify && E.xunmap.window == Watched) ||
                 (E.type == DestroyNotify && E.xdestroywindow.window == Watched))
                 return TClock::now();

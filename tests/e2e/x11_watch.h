@@ -20,6 +20,8 @@ public:
     // When the watched window was unmapped or destroyed, as soon as the server tells;
     // nothing when that did not happen within Seconds.
     std::optional<TClock::time_point> WaitGone(int32_t Seconds);
+    // Whether the screen's size changed after Find and before the window went.
+    bool ScreenChangedFirst = false;
 
 private:
     struct _XDisplay* Connection = nullptr;

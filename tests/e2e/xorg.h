@@ -3,8 +3,8 @@
 #include <sys/types.h>
 
 // A private Xorg with the dummy video driver on a free display, without a window
-// manager: a 1024x768 screen at depth 24 that can be switched to 640x480. DISPLAY
-// points at it while it lives.
+// manager: a 1024x768 screen at depth 24 that can be switched to 800x600 and 640x480.
+// DISPLAY points at it while it lives.
 class TXorg {
 public:
     TXorg();

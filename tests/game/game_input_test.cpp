@@ -71,23 +71,30 @@ TEST(GameInput, AModeChangedByTheSystemCentresTheWindowAgain) {
 }
 
 // While switched, a new screen size that is not 640x480 means the game's mode is gone:
-// its full-screen state is left (the desktop's mode), and the window is centred.
+// its full-screen state is left and the window is centred. The desktop's mode is
+// restored as such; another program's mode is kept, no mode is set over it.
 TEST(GameInput, TheGamesModeGoneFromOutsideEndsItsSwitch) {
     struct {
         TPoint Screen;
-        bool Left;
+        const char* LastCall;  // of the display, after the switch
         TPoint Pos;
-    } Cases[] = {{{1024, 768}, true, {192, 144}}, {{640, 480}, false, {0, 0}}};
+    } Cases[] = {{{1024, 768}, "restore", {192, 144}}, {{640, 480}, "change 640x480x32", {0, 0}},
+                 {{800, 600}, "leave", {80, 60}}};
     for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Screen.X);
         GameFixture F;
         EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
         ASSERT_TRUE(FlagBoard->Get(flModeSwitched));
         F.Backend.Screen = C.Screen;
         F.Window().PostMessage(WM_DISPLAYCHANGE);
         Application().ProcessMessages();
-        EXPECT_EQ(FlagBoard->Get(flModeSwitched), !C.Left) << C.Screen.X;
-        EXPECT_EQ(F.Session.Display.Calls.back() == "restore", C.Left) << C.Screen.X;
-        EXPECT_EQ(F.Window().Pos, C.Pos) << C.Screen.X;
+        EXPECT_EQ(FlagBoard->Get(flModeSwitched), (C.Screen == TPoint{640, 480}));
+        EXPECT_EQ(F.Session.Display.Calls.back(), C.LastCall);
+        EXPECT_EQ(F.Backend.Screen, C.Screen);
+        EXPECT_EQ(F.Window().Pos, C.Pos);
+        // Leaving sets no mode at the end either.
+        F.Form.reset();
+        EXPECT_EQ(F.Backend.Screen, (C.Screen == TPoint{640, 480} ? TPoint{1024, 768} : C.Screen));
     }
 }
 
