@@ -8,8 +8,9 @@
 // take the core. It is the median over the runs of each run's worst frame, so that an
 // interrupt landing in one frame of one run does not stand for the effect. copy_us is a
 // plain copy of the frame timed the same way in the same run, and x_copy is worst_us over
-// it. The cold/ cases run other full-screen work in every wait (bench/cold.h), left out of
-// worst_us (not out of per_frame), so that each frame finds its pictures in the shared cache.
+// it. Every effect runs warm and cold: the cold/ cases run other full-screen work in every
+// wait (bench/cold.h), left out of worst_us (not out of per_frame), so that each frame
+// finds its pictures in the shared cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -247,21 +248,11 @@ std::vector<TCase> Cases() {
     return c;
 }
 
-// The blends run cold as well.
-bool RunsCold(const std::string& Name) {
-    for (const char* n : {"transition/FadeIn_16", "transition/PatternDissolve_8", "transition/CrossFade_32",
-                          "transition/BlendPercent_50", "canvas/FadeIn_16", "canvas/PatternDissolve_9",
-                          "canvas/CrossFade_30", "canvas/BlendPercent_50"})
-        if (Name == n) return true;
-    return false;
-}
-
 const bool Registered = [] {
     for (TCase& c : Cases()) {
         TEffectRun run = c.Run;
         const int32_t ms = c.Ms;
         for (bool cold : {false, true}) {
-            if (cold && !RunsCold(c.Name)) continue;
             const std::string name = (cold ? std::string("cold/") : std::string()) + c.Name;
             benchmark::RegisterBenchmark(name.c_str(),
                                          [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); })
