@@ -9,6 +9,7 @@
 #include "graphics/effects/effect_tables.h"
 #include "graphics/effects/blend_source.h"
 #include "graphics/effects/kept_area.h"
+#include "graphics/effects/shared_rows.h"
 
 namespace {
 
@@ -175,9 +176,10 @@ void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
 
 bool CanvasBlendOnPart(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TRect& Part,
                        TCanvasTransition Kind, int32_t Steps, int32_t Ms, TControl* Control) {
-    // A picture shown onto itself is copied before the first frame writes over it.
-    const bool onItself = &Canvas.Surface() == static_cast<TPixelSurface*>(&Bitmap);
-    if ((Kind != ctFadeIn && Kind != ctCrossFade && Kind != ctBlendPercent) || onItself) return false;
+    // A picture shown onto its own rows (through any surface) is copied before the first
+    // frame writes over it.
+    if ((Kind != ctFadeIn && Kind != ctCrossFade && Kind != ctBlendPercent) || RowsOverlap(Canvas.Surface(), Bitmap))
+        return false;
     TBlendSource source(Bitmap, Part);
     if (Kind == ctFadeIn) FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctCrossFade) CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
