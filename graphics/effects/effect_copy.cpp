@@ -55,7 +55,7 @@ struct TPass {
 };
 
 // Neighbouring source columns at least this many are done as one block: a blend's block
-// runs the blend loop, a copy's block a few moves.
+// runs the blend loop, a copy's block (of 18 bytes or more) a few moves.
 constexpr int32_t MinBlend = 16, MinCopy = 6;
 
 uint32_t Load4(const uint8_t* P) {
