@@ -28,6 +28,7 @@
 #include "graphics/effects/effect_copy.h"
 #include "graphics/effects/effect_geometry.h"
 #include "graphics/kernels/effect_kernels.h"
+#include "graphics/kernels/kernel_choice.h"
 #include "graphics/effects/effect_random.h"
 #include "graphics/fills/fill_effects.h"
 #include "graphics/transitions/transition.h"
@@ -296,11 +297,10 @@ namespace {
 void ColumnMapFrame(benchmark::State& State, const TColumnMap& Map, bool Half) {
     THeadlessSession session;
     BaseStartUp();
-    AllowVectorColumns(State.range(0) != 0);
+    const TLoopLimit loops(State.range(0) != 0 ? TIsa::Avx2 : TIsa::Plain);
     auto target = TBitmapX::CreateBlank(640, 480, 0x404040, false);
     auto source = TBitmapX::CreateBlank(640, 480, 0x102030, false);
     for (auto _ : State) CopyColumnMap(*target, target->BoundsRect, 0, 0, *source, Map, 480, Half);
-    AllowVectorColumns(true);
     BaseShutDown();
 }
 

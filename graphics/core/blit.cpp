@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "graphics/core/bitmap.h"
+#include "graphics/core/color.h"
 #include "graphics/kernels/pixel_kernels.h"
 
 bool TBitmapX::ClipBlit(int32_t& X, int32_t& Y, TRect& SrcRect, const TBitmapX& Source) const {
@@ -70,8 +71,10 @@ void TBitmapX::BlitRows(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Sou
     if (!ClipBlit(X, Y, SrcRect, Source)) return;
     if (CopyAlpha) CopyAlphaFrom(X, Y, SrcRect, Source);
     const int32_t w = SrcRect.Right - SrcRect.Left, h = SrcRect.Bottom - SrcRect.Top;
-    // A copy within one picture walks upwards when it moves rows down, so no row is read after it was written.
-    const bool Upwards = &Source == this && Y > SrcRect.Top;
+    // A copy within one picture walks upwards when it moves rows down, so no row is read
+    // after it was written; between two pictures the rows go in the order they lie in
+    // memory, bottom row first, which the processor fetches ahead best.
+    const bool Upwards = &Source == this ? Y > SrcRect.Top : true;
     for (int32_t k = 0; k < h; ++k) {
         const int32_t j = Upwards ? h - 1 - k : k;
         Op(Rows[Y + j] + 3 * X, Source.Rows[SrcRect.Top + j] + 3 * SrcRect.Left, w);
@@ -153,16 +156,35 @@ void TBitmapX::BlitRule(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Sou
 
 void TBitmapX::BlitDouble(int32_t X, int32_t Y, TRect SrcRect, const TBitmapX& Source) {
     if (!ClipBlitDouble(X, Y, SrcRect, Source)) return;
-    // Each source row is doubled once and put keyed on its two destination rows, the part
-    // of the doubled row that lies within the picture (X may be -1).
+    // The doubled pixels from..to-1 of a row lie within the picture (X may be -1): the
+    // source pixels first..last-1 put whole blocks, a pixel cut by an edge its one column.
     const int32_t n = SrcRect.Right - SrcRect.Left;
     const int32_t from = std::max(0, -X), to = std::min(2 * n, PixWidth - X);
     if (to <= from) return;
-    std::vector<uint8_t> wide(size_t(6) * n);
-    for (int32_t j = SrcRect.Top; j < SrcRect.Bottom; ++j) {
-        DoubleRow(wide.data(), Source.Rows[j] + 3 * SrcRect.Left, n);
+    const int32_t first = (from + 1) / 2, last = to / 2;
+    std::vector<uint8_t> copy;
+    // Bottom row first, as the other blits between two pictures go.
+    for (int32_t k = SrcRect.Top; k < SrcRect.Bottom; ++k) {
+        const int32_t j = &Source == this ? k : SrcRect.Top + SrcRect.Bottom - 1 - k;
         const int32_t by = Y + 2 * (j - SrcRect.Top);
-        for (int32_t dy = std::max(by, 0); dy < std::min(by + 2, PixHeight); ++dy)
-            RuleRow(TPixelRule::Copy, Rows[dy] + 3 * (X + from), wide.data() + 3 * from, to - from, true);
+        uint8_t* Pair[2] = {by >= 0 ? Rows[by] : nullptr, by + 1 < PixHeight ? Rows[by + 1] : nullptr};
+        if (!Pair[0]) std::swap(Pair[0], Pair[1]);
+        const uint8_t* S = Source.Rows[j] + 3 * SrcRect.Left;
+        // A row doubled onto its own picture is read whole first.
+        if (&Source == this) {
+            copy.assign(S, S + 3 * n);
+            S = copy.data();
+        }
+        auto Cut = [&](int32_t Doubled) {
+            const uint8_t* s = S + 3 * (Doubled / 2);
+            if (IsKeyPixel(s)) return;
+            for (uint8_t* D : Pair)
+                if (D) std::memcpy(D + 3 * (X + Doubled), s, 3);
+        };
+        if (from & 1) Cut(from);
+        if (last > first)
+            DoubleRows(Pair[0] + 3 * (X + 2 * first), Pair[1] ? Pair[1] + 3 * (X + 2 * first) : nullptr, S + 3 * first,
+                       last - first);
+        if (to & 1) Cut(to - 1);
     }
 }

@@ -1,5 +1,5 @@
 #include "graphics/core/text.h"
-#include "graphics/effects/effect_geometry.h"
+#include "graphics/core/clamped.h"
 #include <cstdio>
 #include <string>
 

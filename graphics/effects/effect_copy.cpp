@@ -138,7 +138,7 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
             }
         }
     }
-    if (!Half && Ssse3ColumnsOn()) TakeChunks(pass, 3 * SrcWidth);
+    if (!Half && ChunksOnVectors()) TakeChunks(pass, 3 * SrcWidth);
     return pass;
 }
 
@@ -257,7 +257,7 @@ void CopyColumnMap(TPixelSurface& Dst, const TRect& Clip, int32_t X, int32_t Y, 
     if (Half) {
         for (const auto& e : HalfEntries(pairs, left, right)) {
             TPass span;
-            const bool spanned = Avx2ColumnsOn() && SpanPass(e, span);
+            const bool spanned = SpansOnVectors() && SpanPass(e, span);
             passes.push_back(spanned ? std::move(span) : MakePass(e, Src.PixWidth, Dst.SurfaceWidth(), true));
         }
     } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "graphics/core/clamped.h"
 #include "platform/core/geometry.h"
 
 // Per-frame geometry of the animated effects, in coordinates of the effect's area
@@ -10,10 +11,6 @@
 
 using TRectList = std::vector<TRect>;
 
-// Coordinates are worked out in 64 bits and kept within 32: one pushed past the limits
-// lies off every picture either way, so clipping gives the same pixels.
-inline int32_t Clamp32(int64_t V) { return V < INT32_MIN ? INT32_MIN : V > INT32_MAX ? INT32_MAX : int32_t(V); }
-inline int32_t Shifted(int32_t P, int64_t D) { return Clamp32(int64_t(P) + D); }
 inline TRect RectOf(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
     return {Clamp32(Left), Clamp32(Top), Clamp32(Right), Clamp32(Bottom)};
 }

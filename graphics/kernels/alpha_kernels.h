@@ -5,13 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "graphics/kernels/simd.h"
-
 // The alpha blends quantise the source's alpha byte into bands. Each band's rule is a
 // sum of terms (x * Mul) shr Shift, x being the source byte s, the destination byte d,
 // or the inverted source 255 - s, in integer arithmetic exactly as the rule is written.
-// Here are the rules and the plain loop over a run of one rule; the vector loops are in
-// alpha_kernels_x86.h.
+// Here are the rules, the row loop of the blends and the plain loop over a run of one
+// rule; the vector loops are in alpha_kernels_loops.h.
 namespace alpha_kernels {
 
 enum TOperand : uint8_t { opS, opD, opN };
@@ -67,6 +65,10 @@ inline constexpr TStep InvertSteps[] = {
 };
 
 enum TBand { bnFull, bnHigh, bnMiddle, bnLow, bnInvert, bnCount };
+
+// Pixels pixels of the row D take those of S, each by the rule of Band for its alpha byte
+// in A; a pixel whose alpha lies in no step of the band (alpha 0) keeps its bytes.
+void AlphaRow(TBand Band, uint8_t* D, const uint8_t* S, const uint8_t* A, int32_t Pixels);
 
 // The steps of each band, in the order of TBand; their rules are numbered band after band.
 struct TBandSteps {

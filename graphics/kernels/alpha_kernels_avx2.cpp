@@ -1,20 +1,16 @@
-#include "graphics/kernels/alpha_kernels_x86.h"
+#include "graphics/kernels/alpha_kernels_loops.h"
 
 #if MIRVO_X86_LOOPS
-#include <immintrin.h>
+#include "graphics/kernels/vector_bytes.h"
 
 // 32 bytes of a run, or 32 pixels of any alpha, at a time, the same way in each 128-bit
 // half as on SSE2.
-#define AVX2_LOOP __attribute__((target("avx2")))
 
 namespace alpha_kernels {
 namespace {
 
-AVX2_LOOP inline __m256i Load32(const uint8_t* P) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P)); }
-AVX2_LOOP inline void Store32(uint8_t* P, __m256i V) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V); }
-
 template <const TStep* Steps, size_t K>
-AVX2_LOOP inline __m256i RuleLanes32(__m256i s8, __m256i n8, __m256i d8) {
+MIRVO_AVX2_LOOP inline __m256i RuleLanes32(__m256i s8, __m256i n8, __m256i d8) {
     constexpr TStep R = Steps[K];
     __m256i Sum = _mm256_setzero_si256();
     for (int t = 0; t < R.Count; ++t) {
@@ -27,20 +23,20 @@ AVX2_LOOP inline __m256i RuleLanes32(__m256i s8, __m256i n8, __m256i d8) {
 
 // A run under rule K of Steps, 32 bytes at a time and the last ones plain.
 template <const TStep* Steps, size_t K>
-AVX2_LOOP void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
+MIRVO_AVX2_LOOP void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
     const __m256i z = _mm256_setzero_si256(), ones = _mm256_set1_epi8(-1);
     size_t b = 0;
     for (; b + 32 <= Count; b += 32) {
-        const __m256i s = Load32(S + b), d = Load32(D + b), n = _mm256_xor_si256(s, ones);
+        const __m256i s = LoadBytes32(S + b), d = LoadBytes32(D + b), n = _mm256_xor_si256(s, ones);
         if constexpr (IsHalf(Steps[K])) {
-            Store32(D + b, _mm256_sub_epi8(_mm256_avg_epu8(s, d), _mm256_and_si256(_mm256_or_si256(s, d), _mm256_set1_epi8(1))));
+            StoreBytes32(D + b, HalfSum(s, d));
             continue;
         }
         const __m256i lo = RuleLanes32<Steps, K>(_mm256_unpacklo_epi8(z, s), _mm256_unpacklo_epi8(z, n),
                                                  _mm256_unpacklo_epi8(z, d));
         const __m256i hi = RuleLanes32<Steps, K>(_mm256_unpackhi_epi8(z, s), _mm256_unpackhi_epi8(z, n),
                                                  _mm256_unpackhi_epi8(z, d));
-        Store32(D + b, _mm256_packus_epi16(lo, hi));
+        StoreBytes32(D + b, _mm256_packus_epi16(lo, hi));
     }
     BlendBytes<Steps, K>(D + b, S + b, Count - b);
 }
@@ -61,14 +57,14 @@ constexpr std::array<uint8_t, 32> SpreadMasks[3] = {SpreadMask(0), SpreadMask(1)
 
 // Output vector V's bytes of the per-pixel bytes P of 32 pixels.
 template <int V>
-AVX2_LOOP inline __m256i Spread32(__m256i P) {
+MIRVO_AVX2_LOOP inline __m256i Spread32(__m256i P) {
     const __m256i halves = V == 0 ? _mm256_permute2x128_si256(P, P, 0x00) : V == 2 ? _mm256_permute2x128_si256(P, P, 0x11) : P;
     return _mm256_shuffle_epi8(halves, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(SpreadMasks[V].data())));
 }
 
 // Each pixel's source factor and split in sixteenths, as bytes, from its alpha byte.
 template <const auto& Steps, size_t... J>
-AVX2_LOOP inline void PixelFactors32(__m256i A, __m256i& Source, __m256i& Split, std::index_sequence<J...>) {
+MIRVO_AVX2_LOOP inline void PixelFactors32(__m256i A, __m256i& Source, __m256i& Split, std::index_sequence<J...>) {
     const __m256i z = _mm256_setzero_si256();
     Split = z;
     if constexpr (InEighths<Steps>()) {
@@ -82,7 +78,7 @@ AVX2_LOOP inline void PixelFactors32(__m256i A, __m256i& Source, __m256i& Split,
              ...);
     } else {
         Source = z;
-        auto Step = [&](auto j) AVX2_LOOP {
+        auto Step = [&](auto j) MIRVO_AVX2_LOOP {
             constexpr size_t i = decltype(j)::value;
             constexpr TFactors F = StepFactors<Steps, i>, Before = i == 0 ? TFactors{} : StepFactors<Steps, i - (i > 0)>;
             const __m256i Out = _mm256_cmpeq_epi8(_mm256_subs_epu8(A, _mm256_set1_epi8(char(StepFrom<Steps, i>))), z);
@@ -97,7 +93,7 @@ AVX2_LOOP inline void PixelFactors32(__m256i A, __m256i& Source, __m256i& Split,
 // Half of an output vector: s8 and d8 hold bytes shifted left by 8, F and G the factors
 // in sixteenths as 16-bit lanes.
 template <const auto& Steps>
-AVX2_LOOP inline __m256i MixedHalf32(__m256i s8, __m256i d8, __m256i F, __m256i G) {
+MIRVO_AVX2_LOOP inline __m256i MixedHalf32(__m256i s8, __m256i d8, __m256i F, __m256i G) {
     const __m256i f = _mm256_slli_epi16(F, 4), whole = _mm256_set1_epi16(256);
     if constexpr (!Splits<Steps>())
         return _mm256_add_epi16(_mm256_mulhi_epu16(s8, f), _mm256_mulhi_epu16(d8, _mm256_sub_epi16(whole, f)));
@@ -108,24 +104,24 @@ AVX2_LOOP inline __m256i MixedHalf32(__m256i s8, __m256i d8, __m256i F, __m256i 
 }
 
 template <const auto& Steps, bool Inverted, int V>
-AVX2_LOOP inline void MixedVector32(uint8_t* D, const uint8_t* S, __m256i Source, __m256i Split) {
+MIRVO_AVX2_LOOP inline void MixedVector32(uint8_t* D, const uint8_t* S, __m256i Source, __m256i Split) {
     const __m256i z = _mm256_setzero_si256();
-    __m256i s = Load32(S + 32 * V);
+    __m256i s = LoadBytes32(S + 32 * V);
     if constexpr (Inverted) s = _mm256_xor_si256(s, _mm256_set1_epi8(-1));
-    const __m256i d = Load32(D + 32 * V), F = Spread32<V>(Source);
+    const __m256i d = LoadBytes32(D + 32 * V), F = Spread32<V>(Source);
     const __m256i G = Splits<Steps>() ? Spread32<V>(Split) : z;
     const __m256i lo = MixedHalf32<Steps>(_mm256_unpacklo_epi8(z, s), _mm256_unpacklo_epi8(z, d),
                                           _mm256_unpacklo_epi8(F, z), _mm256_unpacklo_epi8(G, z));
     const __m256i hi = MixedHalf32<Steps>(_mm256_unpackhi_epi8(z, s), _mm256_unpackhi_epi8(z, d),
                                           _mm256_unpackhi_epi8(F, z), _mm256_unpackhi_epi8(G, z));
-    Store32(D + 32 * V, _mm256_packus_epi16(lo, hi));
+    StoreBytes32(D + 32 * V, _mm256_packus_epi16(lo, hi));
 }
 
 // Thirty-two pixels under the rules of Steps, each by its own alpha byte.
 template <const auto& Steps, bool Inverted>
-AVX2_LOOP void MixedRun(uint8_t* D, const uint8_t* S, const uint8_t* A) {
+MIRVO_AVX2_LOOP void MixedRun(uint8_t* D, const uint8_t* S, const uint8_t* A) {
     __m256i Source, Split;
-    PixelFactors32<Steps>(Load32(A), Source, Split, std::make_index_sequence<std::size(Steps)>());
+    PixelFactors32<Steps>(LoadBytes32(A), Source, Split, std::make_index_sequence<std::size(Steps)>());
     MixedVector32<Steps, Inverted, 0>(D, S, Source, Split);
     MixedVector32<Steps, Inverted, 1>(D, S, Source, Split);
     MixedVector32<Steps, Inverted, 2>(D, S, Source, Split);

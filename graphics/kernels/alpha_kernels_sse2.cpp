@@ -1,9 +1,7 @@
-#include "graphics/kernels/alpha_kernels_x86.h"
+#include "graphics/kernels/alpha_kernels_loops.h"
 
 #if MIRVO_SSE2
-#include <emmintrin.h>
-
-#include "graphics/kernels/sse_bytes.h"
+#include "graphics/kernels/vector_bytes.h"
 
 namespace alpha_kernels {
 namespace {
@@ -33,7 +31,7 @@ void BlendRun(uint8_t* D, const uint8_t* S, size_t Count) {
     for (; b + 16 <= Count; b += 16) {
         const __m128i s = LoadBytes16(S + b), d = LoadBytes16(D + b), n = _mm_xor_si128(s, ones);
         if constexpr (IsHalf(Steps[K])) {
-            StoreBytes16(D + b, _mm_sub_epi8(_mm_avg_epu8(s, d), _mm_and_si128(_mm_or_si128(s, d), _mm_set1_epi8(1))));
+            StoreBytes16(D + b, HalfSum(s, d));
             continue;
         }
         const __m128i lo = RuleLanes<Steps, K>(High8Lo(s), High8Lo(n), High8Lo(d));

@@ -2,14 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Row loops of the column copies. Each has a plain loop and one for an x86 instruction set
-// (column_kernels_x86.h), taken where the processor has it (asked once) and tests have not
-// forbidden it. The copies plan their chunks only where the shuffle is on, and their spans
-// only where the span blend is: on the plain loops those plans run two to ten times
-// slower than the plans they replace.
-bool Ssse3ColumnsOn();  // ShuffleChunks on the 128-bit byte shuffle
-bool Avx2ColumnsOn();   // HalfSpan on 256-bit vectors
-void AllowVectorColumns(bool Allowed);
+// Row loops of the column copies. The copies plan their chunks only where ShuffleChunks
+// runs on vectors, and their spans only where HalfSpan does: on the plain loops those
+// plans run two to ten times slower than the plans they replace.
+bool ChunksOnVectors();
+bool SpansOnVectors();
 
 // Five target pixels (fifteen bytes, and a sixteenth that the next pixel writes again)
 // picked by two byte shuffles from the 32 source bytes at Src: byte b takes source byte

@@ -1,12 +1,11 @@
-#include "graphics/kernels/column_kernels_x86.h"
+#include "graphics/kernels/column_kernels_loops.h"
 
 #if MIRVO_X86_LOOPS
-#include <immintrin.h>
+#include <tmmintrin.h>
 
-#include "graphics/kernels/sse_bytes.h"
+#include "graphics/kernels/vector_bytes.h"
 
-__attribute__((target("ssse3"))) void ShuffleChunksSsse3(uint8_t* To, const uint8_t* From, const TShuffleChunk* C,
-                                                          size_t N) {
+MIRVO_SSSE3_LOOP void ShuffleChunksSsse3(uint8_t* To, const uint8_t* From, const TShuffleChunk* C, size_t N) {
     for (size_t i = 0; i < N; ++i) {
         const uint8_t* f = From + C[i].Src;
         const __m128i lo = _mm_shuffle_epi8(LoadBytes16(f), _mm_load_si128(reinterpret_cast<const __m128i*>(C[i].Lo)));

@@ -4,13 +4,7 @@
 
 // Byte loops of the fades and the pattern dissolves, over one run of a pixel row.
 // Fraction k scales a byte v to FractionTables[k][v] = floor(v * (k + 1) / 32); the loops
-// compute that entry rather than look it up, so that they run on vectors where the build
-// has them (effect_kernels_sse2.h, and effect_kernels_avx2.h where the processor has AVX2).
-
-// Whether the blends run AVX2 loops: where the build has x86 loops, the processor AVX2,
-// and AllowAvx2Blends(false) (for tests of the narrower loops) has not turned them off.
-bool Avx2BlendsOn();
-void AllowAvx2Blends(bool Allowed);
+// compute that entry rather than look it up, so that they run on vectors (kernel_choice.h).
 
 // Dst[i] := FractionTables[Fraction][Src[i]] (darkening or rising from black).
 void FadeBytes(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction);

@@ -1,21 +1,11 @@
-#include "graphics/kernels/effect_kernels_sse2.h"
+#include "graphics/kernels/effect_kernels_loops.h"
 
 #if MIRVO_SSE2
-#include "graphics/kernels/sse_bytes.h"
+#include "graphics/kernels/vector_bytes.h"
 
 namespace {
 
 constexpr int32_t Lanes = 16;
-
-// floor(v * M / 32) for every byte v, with M8 = 8 M (M <= 32) in each 16-bit lane: the
-// even bytes' products land in their lane's high byte, the odd bytes' in the high byte
-// of a product of their own.
-__m128i ScaleBytes(__m128i V, __m128i M8) {
-    const __m128i low = _mm_set1_epi16(0xFF);
-    const __m128i even = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(V, low), M8), 8);
-    const __m128i odd = _mm_andnot_si128(low, _mm_mullo_epi16(_mm_srli_epi16(V, 8), M8));
-    return _mm_or_si128(even, odd);
-}
 
 // The old byte moved toward the new one by the scaled distance: the step up where the
 // new byte is above (b - a saturates to 0 elsewhere), the step down where it is below.

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include "graphics/core/color.h"
-#include "graphics/kernels/pixel_kernels_sse2.h"
+#include "graphics/kernels/pixel_kernels_loops.h"
 
-// The plain loops, one pixel at a time: all of each row without vector loops, else the
-// pixels that the vector loops leave at the end of a row. A rule gives Byte(s, d, channel)
-// for one byte.
+// The plain loops, one pixel at a time. A rule gives Byte(s, d, channel) for one byte.
 
 namespace {
 
@@ -41,13 +40,12 @@ struct TLightenOp {
     uint8_t Byte(uint8_t, uint8_t d, int) const { return uint8_t(std::min(d + Amount, 255)); }
 };
 
-// D := Op(S, D) over pixels From..Pixels-1, but for the pixels whose source is the key
-// where Keyed.
+// D := Op(S, D) over Pixels pixels, but for the pixels whose source is the key where Keyed.
 template <class Op>
-void Run(uint8_t* D, const uint8_t* S, int32_t From, int32_t Pixels, bool Keyed, const Op& R) {
+void Run(uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed, const Op& R) {
     // A copy of the rule of its own, so that the byte stores do not make it read again.
     const Op Rule = R;
-    for (int32_t i = From; i < Pixels; ++i) {
+    for (int32_t i = 0; i < Pixels; ++i) {
         const uint8_t* s = S + 3 * i;
         uint8_t* d = D + 3 * i;
         if (Keyed && IsKeyPixel(s)) continue;
@@ -56,50 +54,49 @@ void Run(uint8_t* D, const uint8_t* S, int32_t From, int32_t Pixels, bool Keyed,
     }
 }
 
-// Op in place on pixels From..Pixels-1 from byte Offset of each of Count rows.
+// Op in place on Pixels pixels from byte Offset of each of Count rows.
+// The last row first: the rows of a picture lie in memory bottom row first.
 template <class Op>
-void RunRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t From, int32_t Pixels, bool Keyed, Op R) {
-    if (From == Pixels) return;
-    for (int32_t y = 0; y < Count; ++y) Run(Rows[y] + Offset, Rows[y] + Offset, From, Pixels, Keyed, R);
+void RunRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, bool Keyed, Op R) {
+    if (Pixels <= 0) return;
+    for (int32_t y = Count; y-- > 0;) Run(Rows[y] + Offset, Rows[y] + Offset, Pixels, Keyed, R);
 }
 
 }  // namespace
 
-void RuleRow(TPixelRule Rule, uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed) {
-    int32_t done = 0;
-    if constexpr (Sse2Loops) done = RuleRowSse2(Rule, D, S, Pixels, Keyed);
+void RuleRowPlain(TPixelRule Rule, uint8_t* D, const uint8_t* S, int32_t Pixels, bool Keyed) {
     switch (Rule) {
-        case TPixelRule::Copy: Run(D, S, done, Pixels, Keyed, TBlitOp<TPixelRule::Copy>()); break;
-        case TPixelRule::Average: Run(D, S, done, Pixels, Keyed, TBlitOp<TPixelRule::Average>()); break;
-        case TPixelRule::Add: Run(D, S, done, Pixels, Keyed, TBlitOp<TPixelRule::Add>()); break;
-        case TPixelRule::Multiply: Run(D, S, done, Pixels, Keyed, TBlitOp<TPixelRule::Multiply>()); break;
-        case TPixelRule::Xor: Run(D, S, done, Pixels, Keyed, TBlitOp<TPixelRule::Xor>()); break;
-        case TPixelRule::Invert: Run(D, S, done, Pixels, Keyed, TBlitOp<TPixelRule::Invert>()); break;
+        case TPixelRule::Copy: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Copy>()); break;
+        case TPixelRule::Average: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Average>()); break;
+        case TPixelRule::Add: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Add>()); break;
+        case TPixelRule::Multiply: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Multiply>()); break;
+        case TPixelRule::Xor: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Xor>()); break;
+        case TPixelRule::Invert: Run(D, S, Pixels, Keyed, TBlitOp<TPixelRule::Invert>()); break;
     }
 }
 
-void ScaleRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Mul, const uint8_t Add[3],
-               bool KeepKey) {
-    int32_t done = 0;
-    if constexpr (Sse2Loops) done = ScaleRowsSse2(Rows, Count, Offset, Pixels, Mul, Add, KeepKey);
-    RunRows(Rows, Count, Offset, done, Pixels, KeepKey, TScaleOp{.Mul = Mul, .Add = {Add[0], Add[1], Add[2]}});
+void ScaleRowsPlain(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Mul,
+                    const uint8_t Add[3], bool KeepKey) {
+    RunRows(Rows, Count, Offset, Pixels, KeepKey, TScaleOp{.Mul = Mul, .Add = {Add[0], Add[1], Add[2]}});
 }
 
-void FillRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, const uint8_t Colour[3], bool KeepKey) {
-    int32_t done = 0;
-    if constexpr (Sse2Loops) done = FillRowsSse2(Rows, Count, Offset, Pixels, Colour, KeepKey);
-    RunRows(Rows, Count, Offset, done, Pixels, KeepKey, TFillOp{.Colour = {Colour[0], Colour[1], Colour[2]}});
+void FillRowsPlain(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, const uint8_t Colour[3],
+                   bool KeepKey) {
+    RunRows(Rows, Count, Offset, Pixels, KeepKey, TFillOp{.Colour = {Colour[0], Colour[1], Colour[2]}});
 }
 
-void LightenRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Amount, bool KeepKey) {
-    int32_t done = 0;
-    if constexpr (Sse2Loops) done = LightenRowsSse2(Rows, Count, Offset, Pixels, Amount, KeepKey);
-    RunRows(Rows, Count, Offset, done, Pixels, KeepKey, TLightenOp{.Amount = Amount});
+void LightenRowsPlain(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Amount,
+                      bool KeepKey) {
+    RunRows(Rows, Count, Offset, Pixels, KeepKey, TLightenOp{.Amount = Amount});
 }
 
-void DoubleRow(uint8_t* D, const uint8_t* S, int32_t Pixels) {
-    for (int32_t i = 0; i < Pixels; ++i, S += 3, D += 6) {
-        std::memcpy(D, S, 3);
-        std::memcpy(D + 3, S, 3);
+void DoubleRowsPlain(uint8_t* D0, uint8_t* D1, const uint8_t* S, int32_t Pixels) {
+    for (int32_t i = 0; i < Pixels; ++i, S += 3) {
+        if (IsKeyPixel(S)) continue;
+        for (uint8_t* D : {D0, D1}) {
+            if (!D) continue;
+            std::memcpy(D + 6 * i, S, 3);
+            std::memcpy(D + 6 * i + 3, S, 3);
+        }
     }
 }

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 // Row loops of the blits and the colour fills over Pixels 24-bit pixels. Each runs sixteen
-// pixels at a time where the build has vector loops (pixel_kernels_sse2.h), and gives the
-// same bytes as its rule applied to one byte at a time, as the plain loop does.
+// pixels at a time on vectors (kernel_choice.h), and gives the same bytes as its rule
+// applied to one byte at a time, as the plain loop does.
 
 // How a blit combines a source byte s with the destination byte d.
 enum class TPixelRule : uint8_t {
@@ -32,5 +32,6 @@ void FillRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixel
 // Each byte becomes min(v + Amount, 255); where KeepKey, key pixels stay.
 void LightenRows(uint8_t* const* Rows, int32_t Count, int32_t Offset, int32_t Pixels, uint8_t Amount, bool KeepKey);
 
-// Each pixel of S becomes two pixels of D (2 * Pixels of them).
-void DoubleRow(uint8_t* D, const uint8_t* S, int32_t Pixels);
+// Each of the Pixels pixels of S that is not the colour key becomes two pixels side by side
+// in D0 and in D1 (D1 may be null). S lies in neither row.
+void DoubleRows(uint8_t* D0, uint8_t* D1, const uint8_t* S, int32_t Pixels);

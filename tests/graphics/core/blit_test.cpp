@@ -4,7 +4,7 @@
 #include <functional>
 #include <random>
 #include "graphics/core/bitmap.h"
-#include "graphics/kernels/effect_kernels.h"
+#include "graphics/kernels/kernel_choice.h"
 #include "graphics/pixels.h"
 
 using Blit = GraphicsTest;
@@ -288,9 +288,9 @@ TEST_F(Blit, AlphaBlendsOnWideRows) {
             // runs of 37 equal alphas, a step of 9 apart, reaching every rule.
             S->SetAlpha(x, y, uint8_t(y == 0 ? x / 9 : y == 1 ? Rng() : (x / 37) * 9));
         }
-    // With AVX2 and without.
-    for (int Run = 0; Run < 12; ++Run) {
-        AllowAvx2Blends(Run < 6);
+    // With AVX2, with SSE2 alone and plain.
+    for (int Run = 0; Run < 18; ++Run) {
+        const TLoopLimit Limit(std::array{TIsa::Avx2, TIsa::Sse2, TIsa::Plain}[size_t(Run / 6)]);
         const int Opacity = std::array{100, 88, 64, 37, 11, -1}[size_t(Run % 6)];
         const bool Invert = Opacity < 0;
         auto D = TBitmapX::CreateBlank(W, 3, 0, false);
@@ -306,5 +306,4 @@ TEST_F(Blit, AlphaBlendsOnWideRows) {
                                                                   PixelOf(*D0, x, y)[c]))
                         << "opacity " << Opacity << " at " << x << "," << y << " run " << Run;
     }
-    AllowAvx2Blends(true);
 }

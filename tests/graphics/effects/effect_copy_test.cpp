@@ -1,16 +1,10 @@
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
-
-#if defined(__x86_64__)
-#include <cpuid.h>
-#include <immintrin.h>
-#endif
 
 #include "graphics/effect_fixture.h"
 #include "graphics/core/canvas.h"
-#include "graphics/kernels/column_kernels.h"
+#include "graphics/kernels/kernel_choice.h"
 #include "graphics/effects/effect_copy.h"
 
 using EffectCopyTest = EffectTest;
@@ -147,7 +141,7 @@ std::vector<TColumnMap> MapsFor(int32_t W) {
 TEST_F(EffectCopyTest, ColumnMapMatchesThePlainCopyEverywhere) {
     // 36 columns fill their rows exactly (the top row ends the picture's storage), 37 do not.
     for (bool vector : {false, true}) {
-        AllowVectorColumns(vector);
+        const TLoopLimit limit(vector ? TIsa::Avx2 : TIsa::Plain);
         for (int32_t W : {36, 37}) {
             auto picture = Pattern(W, 9, 5);
             const std::vector<TColumnMap> maps = MapsFor(W);
@@ -157,45 +151,4 @@ TEST_F(EffectCopyTest, ColumnMapMatchesThePlainCopyEverywhere) {
                         << "vector " << vector << " width " << W << " map " << i << " half " << half;
         }
     }
-    AllowVectorColumns(true);
-}
-
-namespace {
-
-#if defined(__x86_64__)
-// Whether the upper halves of the wide registers hold state (bit 2 of XGETBV 1), where
-// the processor tells it.
-std::optional<bool> WideStateInUse() {
-    unsigned a, b, c, d;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE)) return std::nullopt;
-    if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & 4)) return std::nullopt;
-    unsigned low, high;
-    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
-    return (low & 4) != 0;
-}
-
-__attribute__((target("avx"))) void ClearWideState() { _mm256_zeroupper(); }
-#endif
-
-}  // namespace
-
-// Wide registers left dirty slow every later SSE instruction down many times over, so the
-// AVX2 loops must clear them on every way out.
-TEST_F(EffectCopyTest, WideLoopsLeaveNoWideStateBehind) {
-#if defined(__x86_64__)
-    if (!Avx2ColumnsOn() || !WideStateInUse()) GTEST_SKIP() << "no AVX2, or the processor does not tell";
-    std::vector<uint8_t> d(100, 7), s(100, 200), once(100, 255), twice(100, 255);
-    for (bool again : {false, true}) {
-        ClearWideState();
-        HalfSpan(d.data(), s.data(), once.data(), again ? twice.data() : nullptr, int32_t(d.size()));
-        EXPECT_FALSE(*WideStateInUse()) << "blended " << (again ? "twice" : "once");
-    }
-    TShuffleChunk chunk{};
-    for (uint8_t b = 0; b < 16; ++b) chunk.Lo[b] = b, chunk.Hi[b] = 0x80;
-    ClearWideState();
-    ShuffleChunks(d.data(), s.data(), &chunk, 1);
-    EXPECT_FALSE(*WideStateInUse()) << "shuffled";
-#else
-    GTEST_SKIP() << "x86-64 only";
-#endif
 }

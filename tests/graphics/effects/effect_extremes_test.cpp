@@ -78,18 +78,33 @@ TEST_F(EffectExtremes, TransitionsWithHugeGrains) {
     }
 }
 
+// Each fill ends as it does with a small grain: the colour (grey here), black, white, or
+// for the diagonal darkening every byte halved at least once.
 TEST_F(EffectExtremes, FillsWithHugeGrains) {
+    const TRect all{0, 0, 36, 28};
     for (int value = 0; value <= 17; ++value) {
         if (value == feLines || value == 6 || (value >= feBlindsLeft && value <= feBlindsUp)) continue;
         for (int32_t steps : {INT_MAX, INT_MIN}) {
             auto target = Filled(36, 28, Old);
             TRecordingControl control(Backend);
-            FillEffect(*target, TFillEffect(value), steps, 0, 0x102030, &control);
+            FillEffect(*target, TFillEffect(value), steps, 0, 0x505050, &control);
+            if (value == feDiagonalDarken) {
+                int32_t bright = 0;
+                for (int32_t y = 0; y < 28; ++y)
+                    for (int32_t i = 0; i < 3 * 36; ++i) bright += target->Row(y)[i] > Old / 2;
+                EXPECT_EQ(bright, 0) << steps;
+                continue;
+            }
+            const uint8_t end = value == feFadeOut || value == fePatternToBlack ? 0 : value == feFadeToWhite ? 255 : 0x50;
+            EXPECT_EQ(NotValue(*target, all, end), 0) << value << " " << steps;
         }
     }
     auto target = Filled(36, 28, Old);
-    FillIrisClose(*target, target->BoundsRect, INT_MAX, 0, 0x102030, INT_MAX, nullptr);
-    FillBlockDissolve(*target, target->BoundsRect, INT_MAX, 0, 0x102030, INT_MAX, nullptr);
+    // No ring lies as far in as the last one asked for.
+    FillIrisClose(*target, target->BoundsRect, INT_MAX, 0, 0x505050, INT_MAX, nullptr);
+    EXPECT_EQ(NotValue(*target, all, Old), 0);
+    FillBlockDissolve(*target, target->BoundsRect, INT_MAX, 0, 0x505050, INT_MAX, nullptr);
+    EXPECT_EQ(NotValue(*target, all, 0x50), 0);
 }
 
 TEST_F(EffectExtremes, CanvasTransitionsAtAnyPositionAndGrain) {

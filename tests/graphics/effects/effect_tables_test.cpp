@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/kernels/effect_kernels.h"
+#include "graphics/kernels/kernel_choice.h"
 #include "graphics/effects/effect_tables.h"
 
 TEST(EffectTables, FractionTablesScaleByThirtySeconds) {
@@ -123,11 +124,11 @@ TEST(EffectTables, ShardsCoverTheDesignSpace) {
 }
 
 TEST(EffectKernels, FadesComputeEveryTableEntry) {
-    // 259 bytes: the vector loops and a tail, with AVX2 and without.
+    // 259 bytes: the vector loops and a tail, with AVX2, with SSE2 alone and plain.
     std::vector<uint8_t> src(259), dst(259), white(259);
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i);
-    for (int k = 0; k < 64; ++k) {
-        AllowAvx2Blends(k < 32);
+    for (int k = 0; k < 96; ++k) {
+        const TLoopLimit limit(std::array{TIsa::Avx2, TIsa::Sse2, TIsa::Plain}[size_t(k / 32)]);
         FadeBytes(dst.data(), src.data(), int32_t(src.size()), k % 32);
         FadeBytesToWhite(white.data(), src.data(), int32_t(src.size()), k % 32);
         for (size_t i = 0; i < src.size(); ++i) {
@@ -135,7 +136,6 @@ TEST(EffectKernels, FadesComputeEveryTableEntry) {
             ASSERT_EQ(white[i], 255 - FractionTables[size_t(k % 32)][255 - src[i]]) << k << " " << i;
         }
     }
-    AllowAvx2Blends(true);
 }
 
 TEST(EffectKernels, CrossingComputesTheTableStepTowardTheNewByte) {
@@ -145,9 +145,10 @@ TEST(EffectKernels, CrossingComputesTheTableStepTowardTheNewByte) {
         for (int b = 0; b < 256; ++b) olds.push_back(uint8_t(a)), news.push_back(uint8_t(b));
     olds.push_back(7), news.push_back(250);
     std::vector<uint8_t> out(olds.size());
-    // With AVX2 and without; 16 bytes more than a multiple of 32 reach the SSE2 loop too.
-    for (int k = 0; k < 64; ++k) {
-        AllowAvx2Blends(k < 32);
+    // With AVX2, with SSE2 alone and plain; 16 bytes more than a multiple of 32 reach the
+    // SSE2 loop after the AVX2 one.
+    for (int k = 0; k < 96; ++k) {
+        const TLoopLimit limit(std::array{TIsa::Avx2, TIsa::Sse2, TIsa::Plain}[size_t(k / 32)]);
         const auto& t = FractionTables[size_t(k % 32)];
         CrossBytes(out.data(), olds.data(), news.data(), int32_t(out.size()) - 1, k % 32);
         CrossBytes(out.data() + out.size() - 17, olds.data() + out.size() - 17, news.data() + out.size() - 17, 17, k % 32);
@@ -157,7 +158,6 @@ TEST(EffectKernels, CrossingComputesTheTableStepTowardTheNewByte) {
             ASSERT_EQ(out[i], want) << k << " " << a << " " << b;
         }
     }
-    AllowAvx2Blends(true);
 }
 
 TEST(EffectKernels, PatternCopiesMaskedColumnsFromThePhase) {

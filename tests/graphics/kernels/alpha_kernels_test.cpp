@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <random>
 #include <vector>
-#include "graphics/kernels/alpha_kernels_x86.h"
-#include "graphics/kernels/effect_kernels.h"
+#include "graphics/kernels/alpha_kernels_loops.h"
+#include "graphics/kernels/kernel_choice.h"
 
 using namespace alpha_kernels;
 
@@ -39,9 +39,9 @@ struct TBlockLoops {
 
 std::vector<TBlockLoops> BlockLoops() {
     std::vector<TBlockLoops> Loops;
-    if constexpr (Sse2Loops) Loops.push_back({"SSE2", &MixedRunsSse2, 16});
-    if constexpr (X86Loops) {
-        if (Avx2BlendsOn()) Loops.push_back({"AVX2", &MixedRunsAvx2, 32});
+    if constexpr (BuiltIsa >= TIsa::Sse2) Loops.push_back({"SSE2", &MixedRunsSse2, 16});
+    if constexpr (BuiltIsa >= TIsa::Avx2) {
+        if (LoopIsa() >= TIsa::Avx2) Loops.push_back({"AVX2", &MixedRunsAvx2, 32});
     }
     return Loops;
 }
@@ -52,9 +52,9 @@ std::vector<TBlockLoops> BlockLoops() {
 // sixteens and thirty-twos.
 TEST(AlphaKernels, RuleLoopsGiveTheRuleOnEveryWidth) {
     std::vector<TRuleLoops> Loops{{"plain", &BlendRunsPlain}};
-    if constexpr (Sse2Loops) Loops.push_back({"SSE2", &BlendRunsSse2});
-    if constexpr (X86Loops) {
-        if (Avx2BlendsOn()) Loops.push_back({"AVX2", &BlendRunsAvx2});
+    if constexpr (BuiltIsa >= TIsa::Sse2) Loops.push_back({"SSE2", &BlendRunsSse2});
+    if constexpr (BuiltIsa >= TIsa::Avx2) {
+        if (LoopIsa() >= TIsa::Avx2) Loops.push_back({"AVX2", &BlendRunsAvx2});
     }
     std::mt19937 Random(7);
     for (const TRuleLoops& L : Loops) {

@@ -5,13 +5,9 @@
 #include <random>
 #include <vector>
 #include "graphics/kernels/column_kernels.h"
+#include "graphics/kernels/kernel_choice.h"
 
 namespace {
-
-struct VectorColumns {
-    explicit VectorColumns(bool On) { AllowVectorColumns(On); }
-    ~VectorColumns() { AllowVectorColumns(true); }
-};
 
 std::vector<uint8_t> Bytes(size_t N, std::mt19937& Random) {
     std::vector<uint8_t> v(N);
@@ -23,7 +19,7 @@ std::vector<uint8_t> Bytes(size_t N, std::mt19937& Random) {
 
 TEST(ColumnKernels, ShuffleChunksPickTheirBytesOnEveryPath) {
     for (bool vector : {false, true}) {
-        const VectorColumns paths(vector);
+        const TLoopLimit paths(vector ? TIsa::Avx2 : TIsa::Plain);
         std::mt19937 random(11);
         const std::vector<uint8_t> from = Bytes(96, random);
         // Chunks as the copies plan them: each byte from the low half, the high half or
@@ -53,7 +49,7 @@ TEST(ColumnKernels, ShuffleChunksPickTheirBytesOnEveryPath) {
 
 TEST(ColumnKernels, HalfSpanBlendsOnceOrTwiceWhereTheMasksSay) {
     for (bool vector : {false, true}) {
-        const VectorColumns paths(vector);
+        const TLoopLimit paths(vector ? TIsa::Avx2 : TIsa::Plain);
         std::mt19937 random(5);
         for (int32_t count : {0, 1, 31, 32, 33, 64, 101}) {
             for (bool twice : {false, true}) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include "graphics/core/bitmap.h"
+#include "graphics/kernels/kernel_choice.h"
 #include "graphics/pixels.h"
 
 using PixelKernels = GraphicsTest;
@@ -57,6 +58,18 @@ void ExpectRule(TBitmapX& Got, TBitmapX& Source, TBitmapX& Before, bool Keyed, c
         }
 }
 
+// Each set of loops this build and processor have, widest first.
+std::vector<TIsa> LoopSets() {
+    std::vector<TIsa> Sets;
+    for (TIsa Isa : {TIsa::Avx2, TIsa::Ssse3, TIsa::Sse2, TIsa::Plain})
+        if (Isa <= ProcessorIsa()) Sets.push_back(Isa);
+    return Sets;
+}
+
+std::string NameOf(TIsa Isa) {
+    return std::array{"plain", "SSE2", "SSSE3", "AVX2"}[size_t(Isa)];
+}
+
 }  // namespace
 
 TEST_F(PixelKernels, KeyedBlitRulesOverEveryBytePair) {
@@ -74,14 +87,18 @@ TEST_F(PixelKernels, KeyedBlitRulesOverEveryBytePair) {
         {"xor", &TBitmapX::BlitXor, [](uint8_t s, uint8_t d, int) { return uint8_t(d ^ s); }},
         {"invert", &TBitmapX::BlitInvert, [](uint8_t s, uint8_t, int) { return uint8_t(255 - s); }},
     };
-    for (const bool Keys : {false, true}) {
-        auto S = Picture(false);
-        if (Keys) SprinkleKeys(*S);
-        const auto Before = Picture(true);
-        for (const TCase& C : Cases) {
-            auto D = Picture(true);
-            (D.get()->*C.Blit)(0, 0, S->BoundsRect, *S);
-            ExpectRule(*D, *S, *Before, true, C.Rule, std::string(C.Name) + (Keys ? " with keys" : ""));
+    for (const TIsa Isa : LoopSets()) {
+        const TLoopLimit Limit(Isa);
+        for (const bool Keys : {false, true}) {
+            auto S = Picture(false);
+            if (Keys) SprinkleKeys(*S);
+            const auto Before = Picture(true);
+            for (const TCase& C : Cases) {
+                auto D = Picture(true);
+                (D.get()->*C.Blit)(0, 0, S->BoundsRect, *S);
+                ExpectRule(*D, *S, *Before, true, C.Rule,
+                           std::string(C.Name) + (Keys ? " with keys" : "") + " on " + NameOf(Isa));
+            }
         }
     }
 }
@@ -142,21 +159,23 @@ TEST_F(PixelKernels, DoubleBlitAtEveryEdge) {
     auto S = Picture(false);
     SprinkleKeys(*S);
     const TPoint At[] = {{0, 0}, {-1, -1}, {3, 2}, {-6, -3}, {-41, 7}, {200, 100}, {2 * W - 9, 2 * H - 5}};
-    for (const TPoint P : At) {
-        auto D = TBitmapX::CreateBlank(2 * W + 5, 2 * H + 3, 0x336699, false);
-        const auto Before = TBitmapX::CreateBlank(D->PixWidth, D->PixHeight, 0x336699, false);
-        D->BlitDouble(P.X, P.Y, S->BoundsRect, *S);
-        int Wrong = 0;
-        for (int32_t y = 0; y < D->PixHeight; ++y)
-            for (int32_t x = 0; x < D->PixWidth; ++x) {
-                const int32_t i = (x - P.X) >> 1, j = (y - P.Y) >> 1;
-                const bool Inside = x >= P.X && y >= P.Y && i < W && j < H;
-                TPix e = PixelOf(*Before, x, y);
-                if (Inside && PixelOf(*S, i, j) != Key) e = PixelOf(*S, i, j);
-                if (PixelOf(*D, x, y) != e && ++Wrong <= 3)
-                    ADD_FAILURE() << "at " << P.X << "," << P.Y << " pixel " << x << "," << y;
-            }
-    }
+    for (const TIsa Isa : LoopSets())
+        for (const TPoint P : At) {
+            const TLoopLimit Limit(Isa);
+            auto D = TBitmapX::CreateBlank(2 * W + 5, 2 * H + 3, 0x336699, false);
+            const auto Before = TBitmapX::CreateBlank(D->PixWidth, D->PixHeight, 0x336699, false);
+            D->BlitDouble(P.X, P.Y, S->BoundsRect, *S);
+            int Wrong = 0;
+            for (int32_t y = 0; y < D->PixHeight; ++y)
+                for (int32_t x = 0; x < D->PixWidth; ++x) {
+                    const int32_t i = (x - P.X) >> 1, j = (y - P.Y) >> 1;
+                    const bool Inside = x >= P.X && y >= P.Y && i < W && j < H;
+                    TPix e = PixelOf(*Before, x, y);
+                    if (Inside && PixelOf(*S, i, j) != Key) e = PixelOf(*S, i, j);
+                    if (PixelOf(*D, x, y) != e && ++Wrong <= 3)
+                        ADD_FAILURE() << NameOf(Isa) << " at " << P.X << "," << P.Y << " pixel " << x << "," << y;
+                }
+        }
 }
 
 // The alpha blends sixteen pixels at a time against the same blends one pixel at a time,
@@ -180,15 +199,18 @@ TEST_F(PixelKernels, AlphaBandsAgainstOnePixelAtATime) {
         {"low", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaOpacity(X, Y, R, *S, 20, false); }},
         {"invert", [&](TBitmapX& D, const TRect& R, int32_t X, int32_t Y) { D.BlitAlphaInvert(X, Y, R, *S, false); }},
     };
-    for (const auto& [Name, Blend] : Blends) {
-        auto Got = Picture(true), Want = Picture(true);
-        Blend(*Got, S->BoundsRect, 0, 0);
-        for (int32_t y = 0; y < H; ++y)
-            for (int32_t x = 0; x < W; ++x) Blend(*Want, {x, y, x + 1, y + 1}, x, y);
-        int Wrong = 0;
-        for (int32_t y = 0; y < H; ++y)
-            for (int32_t x = 0; x < W; ++x)
-                if (PixelOf(*Got, x, y) != PixelOf(*Want, x, y) && ++Wrong <= 3)
-                    ADD_FAILURE() << Name << " at " << x << "," << y << " alpha " << int(S->GetAlpha(x, y));
-    }
+    for (const TIsa Isa : LoopSets())
+        for (const auto& [Name, Blend] : Blends) {
+            const TLoopLimit Limit(Isa);
+            auto Got = Picture(true), Want = Picture(true);
+            Blend(*Got, S->BoundsRect, 0, 0);
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x) Blend(*Want, {x, y, x + 1, y + 1}, x, y);
+            int Wrong = 0;
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x)
+                    if (PixelOf(*Got, x, y) != PixelOf(*Want, x, y) && ++Wrong <= 3)
+                        ADD_FAILURE() << Name << " on " << NameOf(Isa) << " at " << x << "," << y << " alpha "
+                                      << int(S->GetAlpha(x, y));
+        }
 }

@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "graphics/kernels/alpha_kernels.h"
+#include "graphics/kernels/cpu_probe.h"
 
-// The loops of alpha_kernels.h for the x86 instruction set in each name: the SSE2 ones
-// built where Sse2Loops, the AVX2 ones where X86Loops, run only where the processor has
-// AVX2. A rule runs on vectors in 16-bit lanes; blocks of pixels whose alpha bytes differ
+// The loops of alpha_kernels.h on each instruction set, for kernel_choice.cpp: the plain
+// ones are in alpha_kernels.h, the SSE2 and AVX2 ones are built where the build has their
+// set. A rule runs on vectors in 16-bit lanes; blocks of pixels whose alpha bytes differ
 // run on vectors too, each pixel by the rule of its own alpha byte.
 namespace alpha_kernels {
 
@@ -18,6 +19,18 @@ extern const std::array<TBlendRun, RuleCount> BlendRunsSse2, BlendRunsAvx2;
 // each under the band's rule for its own alpha byte at A.
 using TMixedRun = void (*)(uint8_t* D, const uint8_t* S, const uint8_t* A);
 extern const std::array<TMixedRun, bnCount> MixedRunsSse2, MixedRunsAvx2;
+
+// The loops a row of a blend runs on: each rule's loop over a run, and the loops over
+// blocks of sixteen and of thirty-two pixels of mixed alpha, null where the set has none.
+struct TAlphaLoops {
+    const TBlendRun* Runs;
+    const TMixedRun* Mixed16;
+    const TMixedRun* Mixed32;
+};
+
+// AlphaRow on these loops: runs of one alpha byte under their rule, blocks of mixed alpha
+// on the block loops, the rest one pixel at a time.
+void AlphaRowOn(const TAlphaLoops& Loops, TBand Band, uint8_t* D, const uint8_t* S, const uint8_t* A, int32_t Pixels);
 
 // A term (x * Mul) shr Shift is the high half of (x shl 8) * Factor, Factor being
 // Mul shl (8 - Shift): exact for bytes, and one multiplication on 16-bit lanes.
