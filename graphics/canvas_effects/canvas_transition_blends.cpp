@@ -147,6 +147,41 @@ void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, T
     EndEffectSkip();
 }
 
+// Each frame switches its pixels of the kept area over to the source and puts the area;
+// where the clip keeps the frame off the canvas, they switch in the kept area alone. The
+// first frame, while the canvas still shows the area as it is kept, switches them in both.
+void PatternDissolveFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
+                         int32_t Ms, TControl* Control) {
+    const int32_t W = Source.Width(), H = Source.Height();
+    TKeptArea area = KeptArea(Canvas, X, Y, W, H);
+    const bool fine = Steps >= 9;
+    RunSteps(
+        fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
+        [&](int32_t k) {
+            const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
+            auto Switch = [&](uint8_t* to, const uint8_t* from, int32_t row, int32_t offset, int32_t count) {
+                PatternPixels(to, from, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
+            };
+            ForUnreachedRows(Canvas, X, Y, W, H, [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
+                Switch(area.Row(row, offset, at, count), Source.Row(row, offset, count), row, offset, count);
+            });
+            PutRows(Canvas, X, Y, W, H, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                const bool first = area.Keeping();
+                const uint8_t* from = Source.Row(row, offset, count);
+                uint8_t* kept = area.Row(row, offset, to, count);
+                Switch(kept, from, row, offset, count);
+                if (first)
+                    Switch(to, from, row, offset, count);
+                else
+                    std::memcpy(to, kept, size_t(count));
+            });
+            area.FrameDone();
+            Source.FrameDone();
+        },
+        [&] { PutSource(Canvas, X, Y, Bitmap, Source, Control); });
+    EndEffectSkip();
+}
+
 }  // namespace
 
 void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -183,9 +218,10 @@ bool CanvasBlendOnPart(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, 
                        TCanvasTransition Kind, int32_t Steps, int32_t Ms, TControl* Control) {
     // A picture shown onto its own rows (through any surface) is copied before the first
     // frame writes over it.
-    if ((Kind != ctFadeIn && Kind != ctCrossFade && Kind != ctBlendPercent) || RowsOverlap(Canvas.Surface(), Bitmap))
-        return false;
+    const bool readsWhole = Kind == ctFadeIn || Kind == ctCrossFade || Kind == ctBlendPercent || Kind == ctPatternDissolve;
+    if (!readsWhole || RowsOverlap(Canvas.Surface(), Bitmap)) return false;
     TBlendSource source(Bitmap, Part);
+    if (Kind == ctPatternDissolve) PatternDissolveFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctFadeIn) FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctCrossFade) CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctBlendPercent) BlendPercentFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, true, Control);
@@ -198,26 +234,6 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
         EndEffectSkip();
         return;
     }
-    const int32_t W = Bitmap.PixWidth;
-    TKeptArea area = KeptArea(Canvas, X, Y, W, Bitmap.PixHeight);
-    const bool fine = Steps >= 9;
-    // Each frame switches its pixels of the kept area over to the picture and puts the area;
-    // where the clip keeps the frame off the canvas, they switch in the kept area alone.
-    RunSteps(
-        fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
-        [&](int32_t k) {
-            const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
-            auto Switch = [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
-                uint8_t* kept = area.Row(row, offset, at, count);
-                PatternPixels(kept, Bitmap.Row(row) + offset, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
-                return kept;
-            };
-            ForUnreachedRows(Canvas, X, Y, W, Bitmap.PixHeight, Switch);
-            PutRows(Canvas, X, Y, W, Bitmap.PixHeight, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                std::memcpy(to, Switch(to, row, offset, count), size_t(count));
-            });
-            area.FrameDone();
-        },
-        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
-    EndEffectSkip();
+    TBlendSource source(Bitmap);
+    PatternDissolveFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
 }

@@ -145,6 +145,7 @@ const std::vector<TDispatchedBlend>& DispatchedBlends() {
         {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
         {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
         {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
+        {"dissolve", trPatternDissolve, 8, Dissolving(false), 8, false},
     };
     return Blends;
 }
