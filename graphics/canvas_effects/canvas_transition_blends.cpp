@@ -148,8 +148,7 @@ void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, T
 }
 
 // Each frame switches its pixels of the kept area over to the source and puts the area;
-// where the clip keeps the frame off the canvas, they switch in the kept area alone. The
-// first frame, while the canvas still shows the area as it is kept, switches them in both.
+// where the clip keeps the frame off the canvas, they switch in the kept area alone.
 void PatternDissolveFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
                          int32_t Ms, TControl* Control) {
     const int32_t W = Source.Width(), H = Source.Height();
@@ -166,14 +165,9 @@ void PatternDissolveFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap
                 Switch(area.Row(row, offset, at, count), Source.Row(row, offset, count), row, offset, count);
             });
             PutRows(Canvas, X, Y, W, H, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                const bool first = area.Keeping();
-                const uint8_t* from = Source.Row(row, offset, count);
                 uint8_t* kept = area.Row(row, offset, to, count);
-                Switch(kept, from, row, offset, count);
-                if (first)
-                    Switch(to, from, row, offset, count);
-                else
-                    std::memcpy(to, kept, size_t(count));
+                Switch(kept, Source.Row(row, offset, count), row, offset, count);
+                std::memcpy(to, kept, size_t(count));
             });
             area.FrameDone();
             Source.FrameDone();
