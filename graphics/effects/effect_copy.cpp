@@ -263,7 +263,8 @@ void CopyColumnMap(TPixelSurface& Dst, const TRect& Clip, int32_t X, int32_t Y, 
     } else {
         passes.push_back(MakePass(CopyEntries(pairs, left, right), Src.PixWidth, Dst.SurfaceWidth(), false));
     }
-    for (int64_t y = top; y < bottom; ++y) {
+    // Bottom row first, the order the picture's rows lie in memory.
+    for (int64_t y = bottom; y-- > top;) {
         const uint8_t* from = Src.Row(int32_t(y));
         uint8_t* to = Dst.SurfaceRow(int32_t(Y + y));
         for (const TPass& p : passes) Half ? HalfRow(to, from, p) : CopyRow(to, from, p);

@@ -57,7 +57,7 @@ TEST(KernelChoice, LimitsNestAndNeverWiden) {
 
 namespace {
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__OPTIMIZE__)
 // Whether the upper halves of the wide registers hold state (bit 2 of XGETBV 1), where
 // the processor tells it.
 std::optional<bool> WideStateInUse() {
@@ -77,8 +77,9 @@ __attribute__((target("avx"))) void ClearWideState() { _mm256_zeroupper(); }
 // Wide registers left dirty slow every later SSE instruction down many times over, so the
 // AVX2 loops must clear them on every way out: the column copies, the fades, the cross, the
 // first frame's cross and the alpha blends, in runs of one alpha and in blocks of mixed alpha.
+// The compiler clears them on the way out of each AVX2 function, where it optimises.
 TEST(KernelChoice, WideLoopsLeaveNoWideStateBehind) {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__OPTIMIZE__)
     if (LoopIsa() < TIsa::Avx2 || !WideStateInUse()) GTEST_SKIP() << "no AVX2, or the processor does not tell";
     std::vector<uint8_t> d(300, 7), s(300, 200), once(300, 255), twice(300, 255), alpha(100);
     for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(i < 48 ? 130 : i * 37);
@@ -99,6 +100,6 @@ TEST(KernelChoice, WideLoopsLeaveNoWideStateBehind) {
     for (int Band = 0; Band < alpha_kernels::bnCount; ++Band)
         Check("alpha", [&] { alpha_kernels::AlphaRow(alpha_kernels::TBand(Band), d.data(), s.data(), alpha.data(), 100); });
 #else
-    GTEST_SKIP() << "x86-64 only";
+    GTEST_SKIP() << "optimised x86-64 builds only";
 #endif
 }
