@@ -2,14 +2,15 @@
 // headless backend with a virtual clock: each wait of Ms takes exactly Ms + 1 virtual
 // ticks, so the ticks count the frames, and the real time spent is the drawing and the
 // stepping. Ms is 0 but for the blends to a percentage, which draw one frame at 0.
-// worst_us is the longest stretch of the thread's processor time between two waits (or
-// the start or the end of the run): the worst single frame, with the set-up before the
-// first and the put after the last. Processor time leaves out the time other programs
-// take the core. It is the median over the runs of each run's worst frame, so that an
-// interrupt landing in one frame of one run does not stand for the effect. copy_us is a
-// plain copy of the frame timed the same way in the same run, and x_copy is worst_us over
-// it. The cold/ cases run other full-screen work in every wait (bench/cold.h), left out of
-// worst_us (not out of per_frame), so that each frame finds its pictures in the shared cache.
+// A frame is a stretch of the thread's processor time between two waits (or the start or
+// the end of the run): the set-up before the first frame and the put after the last count
+// with them. Processor time leaves out the time other programs take the core. Each frame
+// of the effect is taken as its median over the runs, so that an interrupt landing in one
+// frame of one run does not stand for it; worst_us is the longest of these medians, the
+// effect's worst frame. copy_us is a plain copy of the frame timed the same way in the same
+// run, and x_copy is worst_us over it. Every effect runs warm and cold: the cold/ cases run
+// other full-screen work in every wait (bench/cold.h), left out of the frames (not out of
+// per_frame), so that each frame finds its pictures in the shared cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ public:
     }
     void Start() {
         if (Cold) Cold->Run();
-        Worst = 0;
+        Frames.clear();
         Last = Now();
     }
     // Processor time of F() in microseconds, cold like a frame where the run is.
@@ -61,10 +62,10 @@ public:
         F();
         return double(Now() - T0) / 1000;
     }
-    // The longest stretch since Start, in microseconds.
-    double Finish() {
+    // The stretches since Start, in microseconds.
+    std::vector<double> Finish() {
         Mark();
-        return double(Worst) / 1000;
+        return Frames;
     }
 
 private:
@@ -75,7 +76,7 @@ private:
     }
     void Mark() {
         const int64_t N = Now();
-        Worst = std::max(Worst, N - Last);
+        Frames.push_back(double(N - Last) / 1000);
         Last = N;
     }
     // The end of a frame: the other work of a cold run, left out of the next frame.
@@ -87,7 +88,7 @@ private:
     }
     TColdWork* Cold;
     int64_t Last = 0;
-    int64_t Worst = 0;
+    std::vector<double> Frames;
 };
 
 struct TNullControl : TControl {
@@ -111,6 +112,18 @@ struct TBench {
 
 using TEffectRun = std::function<void(TBench&)>;
 
+// The longest of the frames' medians over the runs.
+double WorstFrame(const std::vector<std::vector<double>>& Runs) {
+    double worst = 0;
+    for (size_t k = 0;; ++k) {
+        std::vector<double> frame;
+        for (const auto& r : Runs)
+            if (k < r.size()) frame.push_back(r[k]);
+        if (frame.empty()) return worst;
+        worst = std::max(worst, Median(frame));
+    }
+}
+
 void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms, bool Cold) {
     THeadlessSession session;
     static TColdWork Work;
@@ -120,24 +133,24 @@ void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms, bool 
     Randomize(1);
     TBench bench;
     uint64_t frames = 0;
-    std::vector<double> worst;
+    std::vector<std::vector<double>> runs;
     for (auto _ : State) {
         const uint64_t before = timer.Milliseconds();
         timer.Start();
         Run(bench);
-        worst.push_back(timer.Finish());
+        runs.push_back(timer.Finish());
         frames += (timer.Milliseconds() - before) / uint64_t(Ms + 1);
     }
     std::vector<double> copies;
-    for (size_t i = 0; i < worst.size(); ++i)
+    for (size_t i = 0; i < runs.size(); ++i)
         copies.push_back(timer.Time([&] { bench.Target->BlitCopy(0, 0, bench.Source->BoundsRect, *bench.Source, false); }));
+    const double worst = WorstFrame(runs);
     State.counters["copy_us"] = Median(copies);
-    State.counters["x_copy"] = Median(worst) / std::max(Median(copies), 1e-3);
-    std::nth_element(worst.begin(), worst.begin() + std::ptrdiff_t(worst.size() / 2), worst.end());
+    State.counters["x_copy"] = worst / std::max(Median(copies), 1e-3);
     State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     State.counters["per_frame"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    State.counters["worst_us"] = worst.empty() ? 0 : worst[worst.size() / 2];
+    State.counters["worst_us"] = worst;
     BaseShutDown();
     SetPlatform(&session.Backend);
 }
@@ -248,21 +261,11 @@ std::vector<TCase> Cases() {
     return c;
 }
 
-// The blends run cold as well.
-bool RunsCold(const std::string& Name) {
-    for (const char* n : {"transition/FadeIn_16", "transition/PatternDissolve_8", "transition/CrossFade_32",
-                          "transition/BlendPercent_50", "canvas/FadeIn_16", "canvas/PatternDissolve_9",
-                          "canvas/CrossFade_30", "canvas/BlendPercent_50"})
-        if (Name == n) return true;
-    return false;
-}
-
 const bool Registered = [] {
     for (TCase& c : Cases()) {
         TEffectRun run = c.Run;
         const int32_t ms = c.Ms;
         for (bool cold : {false, true}) {
-            if (cold && !RunsCold(c.Name)) continue;
             const std::string name = (cold ? std::string("cold/") : std::string()) + c.Name;
             benchmark::RegisterBenchmark(name.c_str(),
                                          [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); })

@@ -1,10 +1,13 @@
-// Full-screen blits and blends, and the packed image decoder, at 640 x 480. The alpha
-// blends also run cold (see bench/cold.h).
+// Full-screen blits, blends and fills at 640 x 480, each warm and cold (see bench/cold.h)
+// beside a plain copy of the frame; and the packed image decoder.
 #include <benchmark/benchmark.h>
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
 #include <utility>
+#include <vector>
 #include "base/startup.h"
 #include "bench/cold.h"
 #include "graphics/core/bitmap.h"
@@ -49,83 +52,11 @@ TScreens& Screens() {
     return S;
 }
 
-template <class Blit>
-void RunBlit(benchmark::State& State, Blit F) {
-    TScreens& S = Screens();
-    for (auto _ : State) {
-        F(*S.Dest, *S.Source);
-        benchmark::ClobberMemory();
-    }
-    State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
-}
-
-void OpaqueBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitCopy(0, 0, S.BoundsRect, S, false); });
-}
-
-// The keyed rules over the whole screen, one benchmark each.
-const bool KeyedRules = [] {
-    using TBlitFn = void (TBitmapX::*)(int32_t, int32_t, TRect, const TBitmapX&);
-    const std::pair<const char*, TBlitFn> Rules[] = {
-        {"KeyedBlit", &TBitmapX::BlitKeyed},       {"AverageBlit", &TBitmapX::BlitAverage},
-        {"AddBlit", &TBitmapX::BlitAdd},           {"MultiplyBlit", &TBitmapX::BlitMultiply},
-        {"XorBlit", &TBitmapX::BlitXor},           {"InvertBlit", &TBitmapX::BlitInvert},
-    };
-    for (const auto& [Name, Blit] : Rules)
-        benchmark::RegisterBenchmark(Name, [Blit](benchmark::State& State) {
-            RunBlit(State, [Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
-        })->Unit(benchmark::kMicrosecond);
-    return true;
-}();
-
-// A quarter-screen picture doubled onto the whole screen.
-void DoubleBlit(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitDouble(0, 0, {0, 0, W / 2, H / 2}, S); });
-}
-
-// The colour fills work in place on a copy of the scene, so that KeepKey (argument 1)
-// meets its holes; they stay, so every pass sees them.
-template <class Fill>
-void RunFill(benchmark::State& State, Fill F) {
-    Screens();
-    static std::unique_ptr<TBitmapX> Target = Scene();
-    const bool KeepKey = State.range(0) != 0;
-    for (auto _ : State) {
-        F(*Target, KeepKey);
-        benchmark::ClobberMemory();
-    }
-    State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
-}
-
-void Brightness(benchmark::State& State) {
-    RunFill(State, [](TBitmapX& B, bool K) { B.Brightness(B.BoundsRect, 30, K, nullptr); });
-}
-
-void DarkenHalf(benchmark::State& State) {
-    RunFill(State, [](TBitmapX& B, bool K) { B.Brightness(B.BoundsRect, 50, K, nullptr); });
-}
-
-void Lighten(benchmark::State& State) {
-    RunFill(State, [](TBitmapX& B, bool K) { B.Lighten(B.BoundsRect, 3, K, nullptr); });
-}
-
-void TintRect(benchmark::State& State) {
-    RunFill(State, [](TBitmapX& B, bool K) { B.TintRect(B.BoundsRect, 0x3080C0, 40, K, nullptr); });
-}
-
-void FillColour(benchmark::State& State) {
-    RunFill(State, [](TBitmapX& B, bool K) { B.FillRectEx(B.BoundsRect, 0x3080C0, K, nullptr); });
-}
-
-void HalfBlend(benchmark::State& State) {
-    RunBlit(State, [](TBitmapX& D, const TBitmapX& S) { D.BlitHalf(0, 0, S.BoundsRect, S, false); });
-}
-
-// The operation timed alone, warm (back to back) or cold (argument 1: other work in turn
-// before each), as medians; copy_us is a plain copy of the frame timed the same way in the
-// same run, and x_copy the operation's time over it.
-template <class Blit>
-void RunTimed(benchmark::State& State, bool Cold, Blit F) {
+// The operation timed alone, warm (back to back) or cold (other work in turn before each,
+// see bench/cold.h), as medians; copy_us is a plain copy of the frame timed the same way in
+// the same run, and x_copy the operation's time over it.
+template <class Op>
+void RunTimed(benchmark::State& State, bool Cold, Op F) {
     TScreens& S = Screens();
     static TColdWork Work;
     std::vector<double> Times, Copies;
@@ -148,35 +79,71 @@ void RunTimed(benchmark::State& State, bool Cold, Blit F) {
     State.counters["median_us"] = Median(Times);
     State.counters["copy_us"] = Median(Copies);
     State.counters["x_copy"] = Median(Times) / std::max(Median(Copies), 1e-3);
+    State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
 }
 
-// Argument 0: opacity in percent; argument 1: cold.
-void AlphaBlend(benchmark::State& State) {
-    const int32_t Opacity = int32_t(State.range(0));
-    RunTimed(State, State.range(1) != 0,
-             [&](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, Opacity, false); });
-}
+using TOp = std::function<void(TBitmapX&, const TBitmapX&)>;
 
-void AlphaInvert(benchmark::State& State) {
-    RunTimed(State, State.range(0) != 0,
-             [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaInvert(0, 0, S.BoundsRect, S, false); });
+// The colour fills work in place on a copy of the scene, so that KeepKey meets its holes;
+// they stay, so every pass sees them.
+TOp Fill(std::function<void(TBitmapX&)> F) {
+    return [F](TBitmapX&, const TBitmapX&) {
+        static std::unique_ptr<TBitmapX> Target = Scene();
+        F(*Target);
+    };
 }
 
 // Every pixel half transparent: no run of the fast paths applies.
-void AlphaBlendHalfAlpha(benchmark::State& State) {
-    static std::unique_ptr<TBitmapX> Veil = [] {
-        auto B = Scene();
-        std::fill(B->AlphaPlane.begin(), B->AlphaPlane.end(), 128);
-        return B;
+const TBitmapX& Veil() {
+    static std::unique_ptr<TBitmapX> B = [] {
+        auto V = Scene();
+        std::fill(V->AlphaPlane.begin(), V->AlphaPlane.end(), 128);
+        return V;
     }();
-    RunTimed(State, State.range(0) != 0,
-             [](TBitmapX& D, const TBitmapX&) { D.BlitAlphaOpacity(0, 0, Veil->BoundsRect, *Veil, 100, false); });
+    return *B;
 }
 
-void CopyTimed(benchmark::State& State) {
-    RunTimed(State, State.range(0) != 0,
-             [](TBitmapX& D, const TBitmapX& S) { D.BlitCopy(0, 0, S.BoundsRect, S, false); });
-}
+// Every full-screen operation, warm and cold (named cold/...).
+const bool Registered = [] {
+    using TBlitFn = void (TBitmapX::*)(int32_t, int32_t, TRect, const TBitmapX&);
+    std::vector<std::pair<std::string, TOp>> Ops = {
+        {"BlitCopy", [](TBitmapX& D, const TBitmapX& S) { D.BlitCopy(0, 0, S.BoundsRect, S, false); }},
+        // A quarter-screen picture doubled onto the whole screen.
+        {"BlitDouble", [](TBitmapX& D, const TBitmapX& S) { D.BlitDouble(0, 0, {0, 0, W / 2, H / 2}, S); }},
+        {"BlitHalf", [](TBitmapX& D, const TBitmapX& S) { D.BlitHalf(0, 0, S.BoundsRect, S, false); }},
+    };
+    const std::pair<const char*, TBlitFn> Keyed[] = {
+        {"BlitKeyed", &TBitmapX::BlitKeyed}, {"BlitAverage", &TBitmapX::BlitAverage},
+        {"BlitAdd", &TBitmapX::BlitAdd},     {"BlitMultiply", &TBitmapX::BlitMultiply},
+        {"BlitXor", &TBitmapX::BlitXor},     {"BlitInvert", &TBitmapX::BlitInvert},
+    };
+    for (const auto& [Name, Blit] : Keyed)
+        Ops.emplace_back(Name, [Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
+    for (bool K : {false, true}) {
+        const std::string Key = K ? "/KeepKey" : "";
+        Ops.emplace_back("Brightness_30" + Key, Fill([K](TBitmapX& B) { B.Brightness(B.BoundsRect, 30, K, nullptr); }));
+        Ops.emplace_back("Brightness_50" + Key, Fill([K](TBitmapX& B) { B.Brightness(B.BoundsRect, 50, K, nullptr); }));
+        Ops.emplace_back("Lighten" + Key, Fill([K](TBitmapX& B) { B.Lighten(B.BoundsRect, 3, K, nullptr); }));
+        Ops.emplace_back("TintRect" + Key,
+                         Fill([K](TBitmapX& B) { B.TintRect(B.BoundsRect, 0x3080C0, 40, K, nullptr); }));
+        Ops.emplace_back("FillRectEx" + Key, Fill([K](TBitmapX& B) { B.FillRectEx(B.BoundsRect, 0x3080C0, K, nullptr); }));
+    }
+    for (int32_t Opacity : {100, 70, 50, 20})
+        Ops.emplace_back("BlitAlphaOpacity_" + std::to_string(Opacity), [Opacity](TBitmapX& D, const TBitmapX& S) {
+            D.BlitAlphaOpacity(0, 0, S.BoundsRect, S, Opacity, false);
+        });
+    Ops.emplace_back("BlitAlphaOpacity_100/HalfAlpha", [](TBitmapX& D, const TBitmapX&) {
+        D.BlitAlphaOpacity(0, 0, Veil().BoundsRect, Veil(), 100, false);
+    });
+    Ops.emplace_back("BlitAlphaInvert", [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaInvert(0, 0, S.BoundsRect, S, false); });
+    for (const auto& [Name, Op] : Ops)
+        for (bool Cold : {false, true})
+            benchmark::RegisterBenchmark(((Cold ? "cold/" : "") + Name).c_str(),
+                                         [Op, Cold](benchmark::State& State) { RunTimed(State, Cold, Op); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 void PackedDecode(benchmark::State& State) {
     const std::vector<uint8_t> Data = EncodePacked(*Screens().Source, true);
@@ -192,16 +159,4 @@ void PackedDecode(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(OpaqueBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DoubleBlit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Brightness)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DarkenHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Lighten)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TintRect)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FillColour)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HalfBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaBlend)->ArgsProduct({{100, 70, 50, 20}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaInvert)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(AlphaBlendHalfAlpha)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyTimed)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PackedDecode)->Unit(benchmark::kMicrosecond);

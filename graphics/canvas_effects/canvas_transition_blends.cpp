@@ -4,11 +4,13 @@
 #include "graphics/canvas_effects/canvas_helpers.h"
 #include "graphics/canvas_effects/canvas_transition.h"
 #include "graphics/effects/effect_geometry.h"
+#include "graphics/kernels/cross_keep_kernels.h"
 #include "graphics/kernels/effect_kernels.h"
 #include "graphics/effects/effect_step.h"
 #include "graphics/effects/effect_tables.h"
 #include "graphics/effects/blend_source.h"
 #include "graphics/effects/kept_area.h"
+#include "graphics/effects/shared_rows.h"
 
 namespace {
 
@@ -65,7 +67,11 @@ void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, TBlendSo
     KeepUnreached(Canvas, X, Y, Source, &Old);
     PutRows(Canvas, X, Y, Source.Width(), Source.Height(), Control,
             [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                CrossBytes(to, Old.Row(row, offset, to, count), Source.Row(row, offset, count), count, Fraction);
+                const uint8_t* toward = Source.Row(row, offset, count);
+                if (Old.Keeping())
+                    CrossKeepBytes(to, Old.Place(row, offset), toward, count, Fraction);
+                else
+                    CrossBytes(to, Old.Row(row, offset, to, count), toward, count, Fraction);
             });
     Old.FrameDone();
     Source.FrameDone();
@@ -141,6 +147,35 @@ void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, T
     EndEffectSkip();
 }
 
+// Each frame switches its pixels of the kept area over to the source and puts the area;
+// where the clip keeps the frame off the canvas, they switch in the kept area alone.
+void PatternDissolveFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
+                         int32_t Ms, TControl* Control) {
+    const int32_t W = Source.Width(), H = Source.Height();
+    TKeptArea area = KeptArea(Canvas, X, Y, W, H);
+    const bool fine = Steps >= 9;
+    RunSteps(
+        fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
+        [&](int32_t k) {
+            const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
+            auto Switch = [&](uint8_t* to, const uint8_t* from, int32_t row, int32_t offset, int32_t count) {
+                PatternPixels(to, from, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
+            };
+            ForUnreachedRows(Canvas, X, Y, W, H, [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
+                Switch(area.Row(row, offset, at, count), Source.Row(row, offset, count), row, offset, count);
+            });
+            PutRows(Canvas, X, Y, W, H, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                uint8_t* kept = area.Row(row, offset, to, count);
+                Switch(kept, Source.Row(row, offset, count), row, offset, count);
+                std::memcpy(to, kept, size_t(count));
+            });
+            area.FrameDone();
+            Source.FrameDone();
+        },
+        [&] { PutSource(Canvas, X, Y, Bitmap, Source, Control); });
+    EndEffectSkip();
+}
+
 }  // namespace
 
 void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -175,10 +210,12 @@ void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
 
 bool CanvasBlendOnPart(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TRect& Part,
                        TCanvasTransition Kind, int32_t Steps, int32_t Ms, TControl* Control) {
-    // A picture shown onto itself is copied before the first frame writes over it.
-    const bool onItself = &Canvas.Surface() == static_cast<TPixelSurface*>(&Bitmap);
-    if ((Kind != ctFadeIn && Kind != ctCrossFade && Kind != ctBlendPercent) || onItself) return false;
+    // A picture shown onto its own rows (through any surface) is copied before the first
+    // frame writes over it.
+    const bool readsWhole = Kind == ctFadeIn || Kind == ctCrossFade || Kind == ctBlendPercent || Kind == ctPatternDissolve;
+    if (!readsWhole || RowsOverlap(Canvas.Surface(), Bitmap)) return false;
     TBlendSource source(Bitmap, Part);
+    if (Kind == ctPatternDissolve) PatternDissolveFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctFadeIn) FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctCrossFade) CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctBlendPercent) BlendPercentFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, true, Control);
@@ -191,26 +228,6 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
         EndEffectSkip();
         return;
     }
-    const int32_t W = Bitmap.PixWidth;
-    TKeptArea area = KeptArea(Canvas, X, Y, W, Bitmap.PixHeight);
-    const bool fine = Steps >= 9;
-    // Each frame switches its pixels of the kept area over to the picture and puts the area;
-    // where the clip keeps the frame off the canvas, they switch in the kept area alone.
-    RunSteps(
-        fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
-        [&](int32_t k) {
-            const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
-            auto Switch = [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
-                uint8_t* kept = area.Row(row, offset, at, count);
-                PatternPixels(kept, Bitmap.Row(row) + offset, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
-                return kept;
-            };
-            ForUnreachedRows(Canvas, X, Y, W, Bitmap.PixHeight, Switch);
-            PutRows(Canvas, X, Y, W, Bitmap.PixHeight, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                std::memcpy(to, Switch(to, row, offset, count), size_t(count));
-            });
-            area.FrameDone();
-        },
-        [&] { PutBitmapOnCanvas(Canvas, X, Y, Bitmap, Control); });
-    EndEffectSkip();
+    TBlendSource source(Bitmap);
+    PatternDissolveFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
 }

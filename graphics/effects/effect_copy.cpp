@@ -9,6 +9,7 @@
 
 #include "graphics/kernels/column_kernels.h"
 #include "graphics/kernels/pixel_kernels.h"
+#include "graphics/kernels/run_kernels.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ struct TPass {
     int32_t SpanDst = 0, SpanSrc = 0;
 };
 
-// Neighbouring source columns at least this many are done as one block.
-constexpr int32_t MinBlock = 16;
+// Neighbouring source columns at least this many are done as one block: a blend's block
+// runs the blend loop, a copy's block (of 18 bytes or more) a few moves.
+constexpr int32_t MinBlend = 16, MinCopy = 6;
 
 uint32_t Load4(const uint8_t* P) {
     uint32_t v;
@@ -113,7 +115,7 @@ TPass MakePass(const std::vector<TEntry>& E, int32_t SrcWidth, int32_t DstWidth,
     for (size_t i = 0; i < n;) {
         size_t e = i + 1;
         while (e < n && E[e].X == E[e - 1].X + 1 && E[e].S == E[e - 1].S + 1 && E[e].Times == E[i].Times) ++e;
-        if (e - i >= size_t(MinBlock)) {
+        if (e - i >= size_t(Half ? MinBlend : MinCopy)) {
             pass.Blocks.push_back({3 * E[i].X, 3 * E[i].S, int32_t(e - i), E[i].Times});
             i = e;
             continue;
@@ -205,7 +207,7 @@ void CopyRow(uint8_t* To, const uint8_t* From, const TPass& Pass) {
         const int32_t* o = Pass.Offsets.data() + r.First;
         for (int32_t i = 0; i < r.Count; ++i) Store4(t + 3 * i, Load4(From + o[i]));
     }
-    for (const TBlock& b : Pass.Blocks) std::memcpy(To + b.Dst, From + b.Src, size_t(3) * b.Count);
+    for (const TBlock& b : Pass.Blocks) CopyRun(To + b.Dst, From + b.Src, 3 * b.Count);
     for (const TSingle& p : Pass.Narrow) std::memcpy(To + p.Dst, From + p.Src, 3);
 }
 

@@ -27,6 +27,9 @@ public:
         if (!Kept) std::memcpy(kept, Current, size_t(Count));
         return kept;
     }
+    // Where kept row Row lies from byte Offset on, for a loop that keeps the bytes itself
+    // while Keeping.
+    uint8_t* Place(int32_t Row, int32_t Offset) { return Picture->Row(Row) + Offset; }
     // Whether Row still keeps what it is given: until the first frame is done.
     bool Keeping() const { return !Kept; }
     void FrameDone() { Kept = true; }

@@ -4,6 +4,7 @@
 
 #include "graphics/kernels/alpha_kernels_loops.h"
 #include "graphics/kernels/column_kernels_loops.h"
+#include "graphics/kernels/cross_keep_kernels_loops.h"
 #include "graphics/kernels/effect_kernels_loops.h"
 #include "graphics/kernels/pixel_kernels_loops.h"
 
@@ -48,6 +49,13 @@ void CrossBytes(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Co
     int32_t i = Where<TIsa::Avx2>([&] { return CrossBytesAvx2(Dst, Old, New, Count, Fraction); });
     i += Where<TIsa::Sse2>([&] { return CrossBytesSse2(Dst + i, Old + i, New + i, Count - i, Fraction); });
     CrossBytesPlain(Dst + i, Old + i, New + i, Count - i, Fraction);
+}
+
+// The first frame of a cross-fade, as the cross.
+void CrossKeepBytes(uint8_t* Dst, uint8_t* Keep, const uint8_t* New, int32_t Count, int32_t Fraction) {
+    int32_t i = Where<TIsa::Avx2>([&] { return CrossKeepBytesAvx2(Dst, Keep, New, Count, Fraction); });
+    i += Where<TIsa::Sse2>([&] { return CrossKeepBytesSse2(Dst + i, Keep + i, New + i, Count - i, Fraction); });
+    CrossKeepBytesPlain(Dst + i, Keep + i, New + i, Count - i, Fraction);
 }
 
 // The column copies: the chunks on SSSE3, the span blend on AVX2.

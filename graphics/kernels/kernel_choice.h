@@ -2,9 +2,10 @@
 #include "graphics/kernels/cpu_probe.h"
 
 // The one place that chooses the row loops (kernel_choice.cpp): every entry point of
-// alpha_kernels.h, column_kernels.h, effect_kernels.h and pixel_kernels.h runs the loops of
-// the widest set that LoopIsa allows and the plain loops on what they leave. The loops of
-// each set are declared in the family's *_loops.h and built in *_<set>.cpp.
+// alpha_kernels.h, column_kernels.h, cross_keep_kernels.h, effect_kernels.h and
+// pixel_kernels.h runs the loops of the widest set that LoopIsa allows and the plain loops
+// on what they leave. The loops of each set are declared in the family's *_loops.h and
+// built in *_<set>.cpp.
 
 // The widest set the loops run on now: the processor's, or narrower while a TLoopLimit lives.
 TIsa LoopIsa();

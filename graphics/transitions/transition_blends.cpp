@@ -1,4 +1,5 @@
 #include "graphics/effects/effect_geometry.h"
+#include "graphics/kernels/cross_keep_kernels.h"
 #include "graphics/kernels/effect_kernels.h"
 #include "graphics/effects/effect_step.h"
 #include "graphics/effects/effect_tables.h"
@@ -39,7 +40,11 @@ void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, TKeptArea& Old, TBlendS
                  TControl* Control) {
     ShowRows(Target, X, Y, Source.Width(), Source.Height(), Control,
              [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                 CrossBytes(to, Old.Row(row, offset, to, count), Source.Row(row, offset, count), count, Fraction);
+                 const uint8_t* toward = Source.Row(row, offset, count);
+                 if (Old.Keeping())
+                     CrossKeepBytes(to, Old.Place(row, offset), toward, count, Fraction);
+                 else
+                     CrossBytes(to, Old.Row(row, offset, to, count), toward, count, Fraction);
              });
     Old.FrameDone();
     Source.FrameDone();

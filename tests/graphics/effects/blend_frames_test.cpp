@@ -145,6 +145,7 @@ const std::vector<TDispatchedBlend>& DispatchedBlends() {
         {"cross", trCrossFade, 3, Crossing({FadeRamp[3][0], FadeRamp[3][1], FadeRamp[3][2], FadeRamp[3][3]}), 4, true},
         {"fade", trFadeIn, 2, Fading({FadeRamp[2][0], FadeRamp[2][1], FadeRamp[2][2]}), 3, true},
         {"blend", trBlendPercent, 40, Crossing({0, 2, 4, 6, 8, 10, 12}), 7, false},
+        {"dissolve", trPatternDissolve, 8, Dissolving(false), 8, false},
     };
     return Blends;
 }
@@ -286,20 +287,32 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
 }
 
 // A part of the target shown onto the target itself, above where it lies, so that frames
-// written row by row would reach rows the part still has to give.
+// written row by row would reach rows the part still has to give: through the target
+// itself, its own canvas, and a canvas of another surface over the target's rows.
 TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
+    struct TOverRows : TPixelSurface {
+        explicit TOverRows(TBitmapX& Picture) : Picture(Picture) {}
+        int32_t SurfaceWidth() const override { return Picture.SurfaceWidth(); }
+        int32_t SurfaceHeight() const override { return Picture.SurfaceHeight(); }
+        uint8_t* SurfaceRow(int32_t Y) override { return Picture.SurfaceRow(Y); }
+        TBitmapX& Picture;
+    };
+    enum TWay { Bitmap, OwnCanvas, CanvasOverRows };
     const TRect part{3, 4, 16, 11};
     for (const TDispatchedBlend& c : DispatchedBlends())
-        for (bool onCanvas : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.Name << (onCanvas ? " on the canvas" : ""));
+        for (TWay way : {Bitmap, OwnCanvas, CanvasOverRows}) {
+            SCOPED_TRACE(testing::Message() << c.Name << " way " << way);
             auto target = Pattern(37, 23, 1), model = Pattern(37, 23, 1);
             auto shown = TBitmapX::CreateBlank(13, 7, 0, false);
             shown->BlitCopy(0, 0, part, *model, false);
             TFramesControl control(*target);
-            if (onCanvas)
-                CanvasTransition(TCanvasTransition(c.Effect), target->Canvas(), 10, 0, part, *target, c.Steps, 5, &control);
-            else
+            TOverRows over(*target);
+            TCanvas overCanvas(over);
+            if (way == Bitmap)
                 Transition(*target, 10, 0, part, *target, c.Effect, c.Steps, 5, &control);
+            else
+                CanvasTransition(TCanvasTransition(c.Effect), way == OwnCanvas ? target->Canvas() : overCanvas, 10, 0, part,
+                                 *target, c.Steps, 5, &control);
 
             const auto old = AreaOf(*model, 10, 0, 13, 7);
             auto frame = TBitmapX::CreateBlank(13, 7, 0, false);

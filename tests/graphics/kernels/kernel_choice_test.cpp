@@ -13,6 +13,7 @@
 
 #include "graphics/kernels/alpha_kernels.h"
 #include "graphics/kernels/column_kernels.h"
+#include "graphics/kernels/cross_keep_kernels.h"
 #include "graphics/kernels/effect_kernels.h"
 #include "graphics/kernels/kernel_choice.h"
 
@@ -74,9 +75,9 @@ __attribute__((target("avx"))) void ClearWideState() { _mm256_zeroupper(); }
 }  // namespace
 
 // Wide registers left dirty slow every later SSE instruction down many times over, so the
-// AVX2 loops must clear them on every way out: the column copies, the fades, the cross and
-// the alpha blends, in runs of one alpha and in blocks of mixed alpha. The compiler clears
-// them on the way out of each AVX2 function, where it optimises.
+// AVX2 loops must clear them on every way out: the column copies, the fades, the cross, the
+// first frame's cross and the alpha blends, in runs of one alpha and in blocks of mixed alpha.
+// The compiler clears them on the way out of each AVX2 function, where it optimises.
 TEST(KernelChoice, WideLoopsLeaveNoWideStateBehind) {
 #if defined(__x86_64__) && defined(__OPTIMIZE__)
     if (LoopIsa() < TIsa::Avx2 || !WideStateInUse()) GTEST_SKIP() << "no AVX2, or the processor does not tell";
@@ -95,6 +96,7 @@ TEST(KernelChoice, WideLoopsLeaveNoWideStateBehind) {
     Check("fade", [&] { FadeBytes(d.data(), s.data(), 100, 9); });
     Check("fade to white", [&] { FadeBytesToWhite(d.data(), s.data(), 100, 9); });
     Check("cross", [&] { CrossBytes(d.data(), d.data(), s.data(), 100, 9); });
+    Check("cross and keep", [&] { CrossKeepBytes(d.data(), twice.data(), s.data(), 100, 9); });
     for (int Band = 0; Band < alpha_kernels::bnCount; ++Band)
         Check("alpha", [&] { alpha_kernels::AlphaRow(alpha_kernels::TBand(Band), d.data(), s.data(), alpha.data(), 100); });
 #else
