@@ -24,16 +24,12 @@ MIRVO_AVX2_LOOP int32_t FadeBytesToWhiteAvx2(uint8_t* Dst, const uint8_t* Src, i
     return Fade(Dst, Src, Count, Fraction, _mm256_set1_epi8(-1));
 }
 
-// The old byte moved toward the new one by the scaled distance, as on SSE2.
 MIRVO_AVX2_LOOP int32_t CrossBytesAvx2(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Count,
                                        int32_t Fraction) {
     const __m256i m8 = _mm256_set1_epi16(int16_t(8 * (Fraction + 1)));
     int32_t i = 0;
     for (; i + 32 <= Count; i += 32) {
-        const __m256i A = LoadBytes32(Old + i), B = LoadBytes32(New + i);
-        const __m256i up = _mm256_subs_epu8(B, A), down = _mm256_subs_epu8(A, B);
-        const __m256i step = ScaleBytes(_mm256_or_si256(up, down), m8);
-        StoreBytes32(Dst + i, _mm256_sub_epi8(_mm256_add_epi8(A, _mm256_min_epu8(step, up)), _mm256_min_epu8(step, down)));
+        StoreBytes32(Dst + i, CrossStep(LoadBytes32(Old + i), LoadBytes32(New + i), m8));
     }
     return i;
 }

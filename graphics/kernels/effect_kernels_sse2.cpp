@@ -7,14 +7,6 @@ namespace {
 
 constexpr int32_t Lanes = 16;
 
-// The old byte moved toward the new one by the scaled distance: the step up where the
-// new byte is above (b - a saturates to 0 elsewhere), the step down where it is below.
-__m128i CrossLanes(__m128i A, __m128i B, __m128i M8) {
-    const __m128i up = _mm_subs_epu8(B, A), down = _mm_subs_epu8(A, B);
-    const __m128i step = ScaleBytes(_mm_or_si128(up, down), M8);
-    return _mm_sub_epi8(_mm_add_epi8(A, _mm_min_epu8(step, up)), _mm_min_epu8(step, down));
-}
-
 }  // namespace
 
 int32_t FadeBytesSse2(uint8_t* Dst, const uint8_t* Src, int32_t Count, int32_t Fraction) {
@@ -35,7 +27,7 @@ int32_t FadeBytesToWhiteSse2(uint8_t* Dst, const uint8_t* Src, int32_t Count, in
 int32_t CrossBytesSse2(uint8_t* Dst, const uint8_t* Old, const uint8_t* New, int32_t Count, int32_t Fraction) {
     const __m128i m8 = _mm_set1_epi16(int16_t(8 * (Fraction + 1)));
     int32_t i = 0;
-    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, CrossLanes(LoadBytes16(Old + i), LoadBytes16(New + i), m8));
+    for (; i + Lanes <= Count; i += Lanes) StoreBytes16(Dst + i, CrossStep(LoadBytes16(Old + i), LoadBytes16(New + i), m8));
     return i;
 }
 #endif

@@ -25,6 +25,7 @@
 #include "base/startup.h"
 #include "sound/ogg_data.h"
 #include "stage/core/hist_file.h"
+#include "tests/e2e/archive_hist.h"
 #include "tests/e2e/xvfb.h"
 #include "tests/sound/reference_pcm.h"
 
@@ -39,14 +40,6 @@ constexpr int64_t Rate = 44100;
 std::vector<uint8_t> FileBytes(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
     return {std::istreambuf_iterator<char>(In), {}};
-}
-
-int32_t EntryInt(const TSAF& Archive, const std::string& Name) {
-    uint32_t Size = 0;
-    const auto Entry = Archive.LoadEntry(Name, Size);
-    int32_t V = 0;
-    if (Entry && Entry->size() >= 4) std::memcpy(&V, Entry->data(), 4);
-    return V;
 }
 
 // The game in a folder of its own with its archive, music and decoder module, and a save
@@ -69,10 +62,7 @@ struct GameMusic : ::testing::Test {
         for (int32_t Track = mtTitle; Track <= mtEnding; ++Track)
             fs::copy_file(MusicFileName(Track), Folder / fs::path(MusicFileName(Track)).filename());
 
-        const TSAF Archive(MIRVO_SAF);
-        THistFile Hist;
-        Hist.DataVersion = EntryInt(Archive, "A_VERSION");
-        Hist.StageCount = EntryInt(Archive, "STAGENUM");
+        THistFile Hist = HistForArchive(MIRVO_SAF);
         Hist.Options = -1;
         Hist.HighScores[0] = 1200;
         std::string Message;

@@ -18,6 +18,7 @@
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
 #include "stage/core/hist_file.h"
+#include "tests/e2e/archive_hist.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x11_watch.h"
 #include "tests/e2e/xorg.h"
@@ -124,14 +125,6 @@ TEST(QuitOnXvfb, TheWindowGoesBeforeTheTeardownWaits) {
     }
 }
 
-int32_t EntryInt(const TSAF& Archive, const std::string& Name) {
-    uint32_t Size = 0;
-    const auto Entry = Archive.LoadEntry(Name, Size);
-    int32_t V = 0;
-    if (Entry && Entry->size() >= 4) std::memcpy(&V, Entry->data(), 4);
-    return V;
-}
-
 // The stage a save file continues at, or -1 when it cannot be read.
 int32_t SavedLastStage(const std::string& File, const THistFile& Expected) {
     std::ifstream In(File, std::ios::binary);
@@ -147,9 +140,7 @@ int32_t SavedLastStage(const std::string& File, const THistFile& Expected) {
 // game begun at stage 0 over a save file that stood at stage 5.
 TEST(QuitOnXvfb, AGameStartedOnceTheWindowHasGoneShowsItsWindow) {
     const TSAF Archive(MIRVO_SAF);
-    THistFile Saved;
-    Saved.DataVersion = EntryInt(Archive, "A_VERSION");
-    Saved.StageCount = EntryInt(Archive, "STAGENUM");
+    THistFile Saved = HistForArchive(MIRVO_SAF);
     Saved.Options = -1;
     Saved.LastStage = 5;
     for (const auto After : {0ms, 300ms, 1000ms}) {
