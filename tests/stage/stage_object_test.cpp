@@ -53,7 +53,7 @@ TEST_F(StageObject, TheLastSaveIsWrittenAndNothingAfterIt)
     S.HighScores[0] = 4321;
     S.CloseHistory();
     THistFile Hist;
-    Hist.DataVersion = 100;
+    Hist.DataVersion = ArchiveVersion(*GameArchive);
     Hist.StageCount = 20;
     std::string Message;
     ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
