@@ -19,6 +19,15 @@ int32_t ArchiveVersion(const TSAF& Archive)
     return V;
 }
 
+// The save file of the built archive's 20 stages, as the game reads it.
+void ReadSaveFile(const std::string& File, THistFile& Hist)
+{
+    Hist.DataVersion = ArchiveVersion(*GameArchive);
+    Hist.StageCount = 20;
+    std::string Message;
+    ASSERT_TRUE(LoadHistory(File, Hist, Message)) << Message;
+}
+
 TEST_F(StageObject, FirstRunCreatesTheSaveFileWithDefaults)
 {
     TStage& S = MakeStage();
@@ -39,10 +48,7 @@ TEST_F(StageObject, DestructionWritesTheSaveFileAfterAGoodRead)
     MakeStage().HighScores[0] = 4321;
     GameStage.reset();
     THistFile Hist;
-    Hist.DataVersion = ArchiveVersion(*GameArchive);
-    Hist.StageCount = 20;
-    std::string Message;
-    ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    ASSERT_NO_FATAL_FAILURE(ReadSaveFile(Dir.File("HIST.DAT"), Hist));
     EXPECT_EQ(Hist.HighScores[0], 4321);
 }
 
@@ -53,18 +59,16 @@ TEST_F(StageObject, TheLastSaveIsWrittenAndNothingAfterIt)
     S.HighScores[0] = 4321;
     S.CloseHistory();
     THistFile Hist;
-    Hist.DataVersion = ArchiveVersion(*GameArchive);
-    Hist.StageCount = 20;
-    std::string Message;
-    ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    ASSERT_NO_FATAL_FAILURE(ReadSaveFile(Dir.File("HIST.DAT"), Hist));
     EXPECT_EQ(Hist.HighScores[0], 4321);
 
     Hist.HighScores[0] = 99;
+    std::string Message;
     ASSERT_TRUE(SaveHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
     S.HighScores[0] = 1;
     S.SaveHistory();
     GameStage.reset();
-    ASSERT_TRUE(LoadHistory(Dir.File("HIST.DAT"), Hist, Message)) << Message;
+    ASSERT_NO_FATAL_FAILURE(ReadSaveFile(Dir.File("HIST.DAT"), Hist));
     EXPECT_EQ(Hist.HighScores[0], 99);
 }
 
