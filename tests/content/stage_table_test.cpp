@@ -109,3 +109,18 @@ TEST(StageTable, EachDifficultyIsHarderThanTheOneBefore)
         EXPECT_GT(Is.MeanFatal, Was.MeanFatal);
     }
 }
+
+TEST(StageTable, NoDifficultyOpensWithItsHardestStage)
+{
+    const std::vector<TStageFigures>& S = Shipped();
+    for (size_t First = 0, End = 0; First < S.size(); First = End) {
+        const int32_t Difficulty = S[First].Source.Map.Header.Difficulty;
+        bool Eased = false;
+        for (End = First + 1; End < S.size() && S[End].Source.Map.Header.Difficulty == Difficulty; ++End)
+            Eased = Eased || S[End].DeadShare() > S[First].DeadShare() || S[End].Traps > S[First].Traps;
+        if (End - First > 1) {
+            EXPECT_TRUE(Eased) << S[First].Name << " opens difficulty " << Difficulty
+                               << " with the most dead ends and trap steps; put a gentler stage of it first";
+        }
+    }
+}
