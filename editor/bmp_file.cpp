@@ -39,5 +39,5 @@ std::vector<uint8_t> EncodeBmpFile(const TBitmapX& Picture)
 void SaveBmpFile(const TBitmapX& Picture, const std::string& FileName)
 {
     if (const TSaveResult Saved = ReplaceFileContents(FileName, EncodeBmpFile(Picture)); !Saved)
-        throw EEditorError("画像を保存できません。\n" + ShownPath(Saved.Path) + ": " + Saved.Cause);
+        throw EEditorError("画像を保存できません。\n" + Saved.Told());
 }

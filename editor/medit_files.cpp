@@ -75,7 +75,7 @@ bool TMEdit::SaveMap(bool WithDialog)
     Map.Header.Difficulty = NEHIndex;
     Map.Cells = EditMap;
     if (const TSaveResult Saved = ReplaceFileContents(FileName, EncodeStageMap(Map)); !Saved)
-        throw EEditorError("マップを保存できません。\n" + ShownPath(Saved.Path) + ": " + Saved.Cause);
+        throw EEditorError("マップを保存できません。\n" + Saved.Told());
     // The form takes the chosen name once the map is there.
     if (WithDialog) {
         NamedAfterFile(FileName);

@@ -291,6 +291,8 @@ TSaveResult CommitTempFile(int Fd, const std::string& TempName, const std::strin
     return Copied;
 }
 
+std::string TSaveResult::Told() const { return ShownPath(Path) + ": " + Cause; }
+
 TSaveResult ReplaceFileContents(const std::string& FileName, std::span<const uint8_t> Bytes)
 {
     std::string Target, Cause;

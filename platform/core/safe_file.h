@@ -14,6 +14,8 @@ struct TSaveResult {
     std::string Path;
     std::string Cause;
     explicit operator bool() const { return Saved; }
+    // "file: cause", the file shown as ShownPath shows it.
+    std::string Told() const;
 };
 
 // Files the player keeps are never left half-written: they are written to a

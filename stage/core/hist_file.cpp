@@ -105,7 +105,7 @@ bool SaveHistory(const std::string& FileName, const THistFile& Hist, std::string
 {
     const TSaveResult Saved = ReplaceFileContents(FileName, EncodeHistory(Hist));
     if (!Saved)
-        Message = "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + ShownPath(Saved.Path) + ": " + Saved.Cause;
+        Message = "セーブデータ(HIST.DAT)を書き込めませんでした。\r" + Saved.Told();
     return bool(Saved);
 }
 

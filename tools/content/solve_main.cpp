@@ -98,7 +98,7 @@ int Table(int argc, char** argv)
     const std::string Text = StageTable(argv[2], LimitArg(argc, argv, 4));
     const TSaveResult Saved = ReplaceFileContents(argv[3], {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
     if (!Saved)
-        throw std::runtime_error(Saved.Path + ": " + Saved.Cause);
+        throw std::runtime_error(Saved.Told());
     return 0;
 }
 

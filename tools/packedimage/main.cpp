@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         ReadPng(Png, Picture, Alpha);
         const std::vector<uint8_t> Packed = EncodePacked(Picture, Alpha);
         if (const TSaveResult Saved = ReplaceFileContents(Output, Packed); !Saved)
-            throw std::runtime_error("cannot write " + Saved.Path + ": " + Saved.Cause);
+            throw std::runtime_error("cannot write " + Saved.Told());
     } catch (const std::exception& E) {
         std::fprintf(stderr, "packimage: %s: %s\n", Input.c_str(), E.what());
         return 1;

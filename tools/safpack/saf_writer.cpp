@@ -74,5 +74,5 @@ void WriteSafFile(const std::string& Path, const std::vector<TSafSource>& Entrie
 {
     const std::vector<uint8_t> Image = BuildSafImage(Entries);
     if (const TSaveResult Saved = ReplaceFileContents(Path, Image); !Saved)
-        throw std::runtime_error("cannot write " + Saved.Path + ": " + Saved.Cause);
+        throw std::runtime_error("cannot write " + Saved.Told());
 }
