@@ -54,7 +54,7 @@ int ProgramBlock() {
     {
         std::unique_ptr<TGame> Form;
         try {
-            Form = std::make_unique<TGame>();
+            Form = std::make_unique<TGame>(ExeDir + "HIST.DAT");
             Application().Run();
         } catch (const EProgramEnd&) {
         } catch (const std::exception& E) {
