@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <array>
 #include <map>
 
 #include "base/scratch_dir.h"
@@ -72,9 +73,9 @@ std::vector<uint8_t> SmallMap()
 }
 
 // Right twice onto the key, down twice, a push that makes the pieces meet, up twice,
-// a pause, and right onto the exit.
-const std::vector<uint8_t> SmallMoves{dirRight, dirRight, dirDown, dirDown, dirRight, dirUp, dirUp, dirPause,
-                                      dirRight, dirRight, dirRight, dirRight};
+// and right onto the exit.
+const std::vector<uint8_t> SmallMoves{dirRight, dirRight, dirDown, dirDown, dirRight, dirUp,
+                                      dirUp,    dirRight, dirRight, dirRight, dirRight};
 
 std::vector<uint8_t> Replay(const std::vector<uint8_t>& Moves)
 {
@@ -111,12 +112,26 @@ std::vector<uint8_t> BmpPixels(const std::string& File, int32_t& W, int32_t& H)
     return Pixels;
 }
 
-// The screens of the game's own replay once step 5 (a push and its explosion) and
-// step 8 (the pause) are done, against the trace's pictures of them.
+// A test play of a small map, traced: the screens of the game's own replay once step 5
+// (a push and its explosion) and step 8 are done, against the trace's pictures of them.
 TEST_F(TraceTest, SavesTheGamesOwnReplayScreenAtEveryStep)
 {
     const std::string Map = Dir.Write("SMALL.NBP", SmallMap());
-    const std::string Did = Dir.Write("SMALL.DID", Replay(SmallMoves));
+    const std::string Did = Dir.File("SMALL.DID");
+    {
+        GameFixture F({Map});
+        std::vector<TStep> Steps;
+        for (size_t I = 0; I < SmallMoves.size(); ++I) {
+            const uint16_t Key = std::array<uint16_t, 4>{VK_RIGHT, VK_LEFT, VK_UP, VK_DOWN}[SmallMoves[I]];
+            Steps.push_back({[&, I] { return GameMode == gmPlaying && GameStage->StepCount == int32_t(I) && F.Backend.ScriptedLeft() == 0; },
+                             [&, Key] { F.Press(Key, 10, 30); }});
+        }
+        Steps.push_back({[&] { return GameStage->Cleared && F.Window().AppliedCursor == 1; }, [&] { F.Press(VK_RETURN); }});
+        Steps.push_back({[] { return false; }});
+        RunSteps(F, Steps, 600000);
+        ASSERT_TRUE(F.Ended);
+    }
+    ASSERT_EQ(DecodeReplay(FileBytes(Did)).Moves, SmallMoves) << "the test play is recorded";
     std::filesystem::create_directories(Dir.Path / "ed/TraceBMP22");
     Dir.Write("ed/TraceBMP22/SMALL_0099.BMP", {1});
     Dir.Write("ed/TraceBMP22/OTHER_0001.BMP", {1});
@@ -174,8 +189,8 @@ TEST_F(TraceTest, RefusesWhatItCannotReplayWithAMessage)
         {"replay without its end mark", Map, Dir.Write("BAD.DID", {0, 0, 9}), "終わりの印がありません", 0},
         {"a refused step", Map, Dir.Write("WALL.DID", Replay({dirUp, dirUp, dirUp, dirUp, dirUp, dirUp})),
          "6 歩目", 6},
-        {"steps that end short of the exit", Map, Dir.Write("HALF.DID", Replay({dirRight, dirRight})),
-         "出口に着く前に終わります", 3},
+        {"steps that end short of the exit", Map, Dir.Write("HALF.DID", Replay({dirRight, dirPause, dirRight})),
+         "出口に着く前に終わります", 4},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
