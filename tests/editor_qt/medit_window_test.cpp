@@ -33,6 +33,7 @@
 #include "stage/core/cell_codes.h"
 #include "stage/core/stage_map.h"
 #include "tests/base/scratch_dir.h"
+#include "tests/stage/board_picture.h"
 
 // Fontconfig keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -630,16 +631,8 @@ TEST_F(MEditWindowTest, ShiftReplayTracesWithTheShippedProgramAndNamesItWhenItIs
     Window->show();
     ASSERT_TRUE(Find<QPushButton>("Replay")->isEnabled());
 
-    // Start at (2, 6), the key at (3, 6), the exit at (5, 6): three steps right.
-    TStageMap Map;
-    for (int32_t X = 0; X < BoardWidth; ++X)
-        for (int32_t Y = 0; Y < BoardHeight; ++Y)
-            Map.Cells[CellIndex(X, Y)] =
-                X == 0 || Y == 0 || X == BoardWidth - 1 || Y == BoardHeight - 1 ? ccWall : ccFloor;
-    Map.Cells[CellIndex(2, 6)] = ccStart;
-    Map.Cells[CellIndex(3, 6)] = ccKey;
-    Map.Cells[CellIndex(5, 6)] = ccExit;
-    Dir.Write("walk.NBP", EncodeStageMap(Map));
+    // Three steps right: onto the key, the floor, the exit.
+    Dir.Write("walk.NBP", EncodeStageMap(picture::Map({"######", "#@K.E#", "######"})));
     const std::string Did = Dir.Write("walk.DID", {0, 0, 0, 255, 255, 255, 255, 3, 0, 0, 0, 0, 0, 0, 0});
 
     const auto ShiftReplay = [&] {

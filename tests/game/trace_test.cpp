@@ -9,6 +9,7 @@
 #include "base/scratch_dir.h"
 #include "stage/core/le_bytes.h"
 #include "stage/core/stage_map.h"
+#include "tests/stage/board_picture.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -54,22 +55,13 @@ protected:
     ScratchDir Dir;
 };
 
-// Walls round a floor; the player starts at (2, 6), takes the key at (4, 6), and the
-// exit waits at (9, 6); two pieces lie at (5, 8) and (7, 8).
+// The player starts at (2, 6), takes the key at (4, 6), and the exit waits at (9, 6);
+// two pieces lie at (5, 8) and (7, 8).
 std::vector<uint8_t> SmallMap()
 {
-    TStageMap Map;
-    for (int32_t X = 0; X < BoardWidth; ++X)
-        for (int32_t Y = 0; Y < BoardHeight; ++Y)
-            Map.Cells[CellIndex(X, Y)] =
-                X == 0 || Y == 0 || X == BoardWidth - 1 || Y == BoardHeight - 1 ? ccWall : ccFloor;
-    Map.Cells[CellIndex(2, 6)] = ccStart;
-    Map.Cells[CellIndex(4, 6)] = ccKey;
-    Map.Cells[CellIndex(9, 6)] = ccExit;
-    Map.Cells[CellIndex(5, 8)] = ccPiece1;
-    Map.Cells[CellIndex(7, 8)] = ccPiece1;
-    Map.Name = "tracer";
-    return EncodeStageMap(Map);
+    return EncodeStageMap(picture::Map({"###########", "#.........#", "#.........#", "#.........#",
+                                        "#.........#", "#.........#", "#.@.K....E#", "#.........#",
+                                        "#....1.1..#", "###########"}));
 }
 
 // Right twice onto the key, down twice, a push that makes the pieces meet, up twice,
