@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <array>
 #include <map>
 
+#include "base/program_run.h"
 #include "base/scratch_dir.h"
 #include "stage/core/le_bytes.h"
 #include "stage/core/stage_map.h"
@@ -13,11 +13,6 @@
 #include "tests/game/game_fixture.h"
 
 namespace {
-
-struct TTraceRun {
-    int Status = -1;
-    std::string Output;
-};
 
 // A copy of the shipped trace program and the archive in a folder of their own, so
 // that its pictures land in that folder's TraceBMP22.
@@ -29,20 +24,7 @@ protected:
         std::filesystem::copy_file(MIRVOTRACE, Dir.File("ed/mirvotrace"));
         std::filesystem::copy_file(MIRVO_SAF_PATH, Dir.File("ed/MIRVO.SAF"));
     }
-    TTraceRun Trace(const std::string& Map, const std::string& Replay)
-    {
-        const std::string Command = Dir.File("ed/mirvotrace") + " '" + Map + "' '" + Replay + "' 2>&1";
-        TTraceRun R;
-        FILE* Pipe = popen(Command.c_str(), "r");
-        if (!Pipe)
-            return R;
-        char Buffer[256];
-        while (std::fgets(Buffer, sizeof Buffer, Pipe))
-            R.Output += Buffer;
-        const int Raw = pclose(Pipe);
-        R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-        return R;
-    }
+    TProgramRun Trace(std::initializer_list<std::string> Args) { return RunProgram(Dir.File("ed/mirvotrace"), Args); }
     std::vector<std::string> Pictures() const
     {
         std::vector<std::string> Names;
@@ -127,7 +109,7 @@ TEST_F(TraceTest, SavesTheGamesOwnReplayScreenAtEveryStep)
     std::filesystem::create_directories(Dir.Path / "ed/TraceBMP22");
     Dir.Write("ed/TraceBMP22/SMALL_0099.BMP", {1});
     Dir.Write("ed/TraceBMP22/OTHER_0001.BMP", {1});
-    const TTraceRun Run = Trace(Map, Did);
+    const TProgramRun Run = Trace({Map, Did});
     EXPECT_EQ(Run.Status, 0) << Run.Output;
     std::vector<std::string> Expected{"OTHER_0001.BMP"};
     for (size_t Step = 0; Step <= SmallMoves.size(); ++Step)
@@ -187,13 +169,13 @@ TEST_F(TraceTest, RefusesWhatItCannotReplayWithAMessage)
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         std::filesystem::remove_all(Dir.Path / "ed/TraceBMP22");
-        const TTraceRun Run = Trace(C.Map, C.Replay);
+        const TProgramRun Run = Trace({C.Map, C.Replay});
         EXPECT_EQ(Run.Status, 1);
         EXPECT_NE(Run.Output.find("mirvotrace"), std::string::npos) << Run.Output;
         EXPECT_NE(Run.Output.find(C.Says), std::string::npos) << Run.Output;
         EXPECT_EQ(Pictures().size(), C.Pictures);
     }
-    const TTraceRun Usage = Trace(Map, Did + "' '" + Did);
+    const TProgramRun Usage = Trace({Map, Did, Did});
     EXPECT_EQ(Usage.Status, 1);
     EXPECT_NE(Usage.Output.find("使い方"), std::string::npos) << Usage.Output;
 }
