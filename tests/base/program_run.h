@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
 
