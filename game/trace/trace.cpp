@@ -186,11 +186,11 @@ int TraceReplay(THeadlessSession& Session, const std::string& ReplayFile, const 
 
 int Trace(THeadlessSession& Session, const std::string& MapFile, const std::string& ReplayFile)
 {
-    if (!GameArchive->Valid() || !GameArchive->HoldsAllEntries()) {
-        Tell("ゲームのデータファイルを開けません。\r" + ShownPath(ExeDir + "MIRVO.SAF") + "\rがないか、壊れています。");
+    std::string Message = ArchiveProblem();
+    if (!Message.empty()) {
+        Tell(Message);
         return 1;
     }
-    std::string Message;
     TMapLoad Map;
     if (!LoadPlayMap(pmReplay, StageFromFile, 0, MapFile, *GameArchive, Map, Message) ||
         !CheckReplay(ReplayFile, Message)) {

@@ -178,6 +178,10 @@ TEST_F(TraceTest, RefusesWhatItCannotReplayWithAMessage)
     const TProgramRun Usage = Trace({Map, Did, Did});
     EXPECT_EQ(Usage.Status, 1);
     EXPECT_NE(Usage.Output.find("使い方"), std::string::npos) << Usage.Output;
+    std::filesystem::remove(Dir.File("ed/MIRVO.SAF"));
+    const TProgramRun NoArchive = Trace({Map, Did});
+    EXPECT_EQ(NoArchive.Status, 1);
+    EXPECT_NE(NoArchive.Output.find("MIRVO.SAF"), std::string::npos) << NoArchive.Output;
 }
 
 }  // namespace
