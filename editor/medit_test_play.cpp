@@ -16,13 +16,20 @@ const TFileDialogSpec OpenDialog3{"OpenDialog3",
                                   1,
                                   ""};
 
+// Starts the program of Line; one that cannot be started (missing, not executable) is told by name.
+void Start(TMEdit& M, TEditorHost& Host, const TProgramCommand& Line)
+{
+    if (!M.Launch(Line))
+        Host.ShowMessage(ExtractFileName(Line.Program) + " を起動できません。\n" + Line.Program);
+}
+
 }  // namespace
 
 // Plays the map on the form only: when its save did not happen, nothing starts.
 void TMEdit::testClick()
 {
     if (SaveMap(true))
-        Launch(TestPlayCommandLine(ExeDir, CurrentFolder + CurrentFileName));
+        Start(*this, Host, TestPlayCommandLine(ExeDir, CurrentFolder + CurrentFileName));
 }
 
 void TMEdit::BitBtn2Click()
@@ -32,7 +39,7 @@ void TMEdit::BitBtn2Click()
     std::string FileName;
     if (!Host.OpenFileDialog(Spec, FileName))
         return;
-    Launch(TestPlayCommandLine(ExeDir, FileName));
+    Start(*this, Host, TestPlayCommandLine(ExeDir, FileName));
     Host.FlushInput();
 }
 
@@ -55,9 +62,9 @@ void TMEdit::BitBtn3Click()
             const std::string TraceFolder = ExeDir + TraceFolderName;
             if (!FolderExists(TraceFolder) && mkdir(TraceFolder.c_str(), 0755) != 0)
                 Host.ShowMessage("Illeagl...");
-            Launch(ReplayCommandLine(ExeDir + TraceProgramName, Map, Replay));
+            Start(*this, Host, ReplayCommandLine(ExeDir + TraceProgramName, Map, Replay));
         } else {
-            Launch(ReplayCommandLine(ExeDir + GameProgramName, Map, Replay));
+            Start(*this, Host, ReplayCommandLine(ExeDir + GameProgramName, Map, Replay));
         }
     }
     Host.FlushInput();

@@ -1,6 +1,7 @@
 #include "game/game_form.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/archive.h"
 #include "base/display_mode.h"
@@ -31,7 +32,7 @@ constexpr uint32_t AnimInterval = 110;
 constexpr int32_t QuitFadeMs = 150;
 }
 
-TGame::TGame() {
+TGame::TGame(std::string HistFileName) : HistFile(std::move(HistFileName)) {
     Game = this;
     Form = Platform().CreateWindow("Game", FormWidth, FormHeight);
     // The window has no frame: its title is what the desktop shows of the game.
@@ -93,7 +94,7 @@ void TGame::FormCreate() {
     SetCursor(crHourGlass);
     // The cursors were put in the application's table under their numbers at start-up.
     CreateSoundCtrl(DDSD1.get(), true);
-    GameStage = std::make_unique<TStage>(*this, ExeDir + "HIST.DAT");
+    GameStage = std::make_unique<TStage>(*this, HistFile);
     if (!GameCommandLine.Params.empty()) GameStage->MapFileName = GameCommandLine.Params[0];
     PlayMusic(MusicFileName(mtTitle), true, 100);
     if (!GameStage->HistoryOk) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/btn_menu.h"
 #include "platform/core/input_event.h"
@@ -20,8 +21,8 @@ struct EProgramEnd {};
 // timer, the input handlers, the main loop and the screens outside a stage.
 class TGame : public TStageHost, public TMenuControl {
 public:
-    // Creates the window and runs FormCreate.
-    TGame();
+    // Creates the window and runs FormCreate; the stage keeps its save file in HistFileName.
+    explicit TGame(std::string HistFileName);
     // FormDestroy.
     ~TGame() override;
     TGame(const TGame&) = delete;
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<TWindowTimer> AnimCtrl;
     std::unique_ptr<TDDSD> DDSD1;
     int32_t ShownCursor = 0;
+    std::string HistFile;
 };
 
 // The main form while it exists.

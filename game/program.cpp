@@ -44,9 +44,8 @@ int ProgramBlock() {
     RemoveLeftoverTempFiles(ExeDir);
     if (GameCommandLine.Play != cpNone) RemoveLeftoverTempFiles(FolderOf(GameCommandLine.Params[0]));
     // An archive cut short is refused before anything reads from it or writes HIST.DAT.
-    if (!GameArchive->Valid() || !GameArchive->HoldsAllEntries()) {
-        ShowMessage("ゲームのデータファイルを開けません。\n" + ArchivePath() +
-                    "\nがないか、壊れています。");
+    if (const std::string Problem = ArchiveProblem(); !Problem.empty()) {
+        ShowMessage(Problem);
         return 1;
     }
     Application().Title = "Mirvo! 8";
@@ -54,7 +53,7 @@ int ProgramBlock() {
     {
         std::unique_ptr<TGame> Form;
         try {
-            Form = std::make_unique<TGame>();
+            Form = std::make_unique<TGame>(ExeDir + "HIST.DAT");
             Application().Run();
         } catch (const EProgramEnd&) {
         } catch (const std::exception& E) {
@@ -72,6 +71,11 @@ void SaveAndReleaseLock() {
     if (GameInstance) GameInstance->Ending();
     if (GameStage) GameStage->CloseHistory();
     if (GameInstance) GameInstance->Release();
+}
+
+std::string ArchiveProblem() {
+    if (GameArchive && GameArchive->Valid() && GameArchive->HoldsAllEntries()) return {};
+    return "ゲームのデータファイルを開けません。\n" + ArchivePath() + "\nがないか、壊れています。";
 }
 
 void GameFormStartUp() {

@@ -67,6 +67,9 @@ public:
     void StartStage(int32_t No, TPlayMode Mode, bool SkipScenes);
     void EntranceAnimation();
     void EndStage(bool Discard);
+    // A test play's recording finished as the replay file beside the map (or dropped);
+    // nothing once it is closed.
+    void CloseReplay(bool Discard);
     void ResultAnimation();
 
     // Moves, with their animations; the stage's end follows a step onto the open exit.

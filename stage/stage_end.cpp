@@ -25,6 +25,21 @@ TRect APart(int32_t P)
 
 }  // namespace
 
+void TStage::CloseReplay(bool Discard)
+{
+    if (PlayMode != pmTestPlay || !ReplayStream)
+        return;
+    if (Discard) {
+        ReplayStream->Drop();
+    } else {
+        std::string Message;
+        if (!ReplayStream->Finish(HistoryLen - 1, StepCount, StageScore, MapFileName, Message))
+            ShowMessage(Message);
+    }
+    Recorder = nullptr;
+    ReplayStream.reset();
+}
+
 void TStage::EndStage(bool Discard)
 {
     ClearKeyArmed = 0;
@@ -40,17 +55,7 @@ void TStage::EndStage(bool Discard)
         }
         return;
     }
-    if (PlayMode == pmTestPlay && ReplayStream) {
-        if (Discard) {
-            ReplayStream->Drop();
-        } else {
-            std::string Message;
-            if (!ReplayStream->Finish(HistoryLen - 1, StepCount, StageScore, MapFileName, Message))
-                ShowMessage(Message);
-        }
-        Recorder = nullptr;
-        ReplayStream.reset();
-    }
+    CloseReplay(Discard);
     if (PlayMode == pmTestPlay || PlayMode == pmReplay) {
         GameMode = gmBusy;
         Host.EndGameClick();

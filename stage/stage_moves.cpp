@@ -59,6 +59,8 @@ void TStage::Move(TDirection Dir)
     }
     switch (R.Outcome) {
     case moGoal:
+        // The clear is kept from here on, whatever ends the program during its animation.
+        CloseReplay(false);
         ClearAnimation(R);
         EndStage(false);
         return;

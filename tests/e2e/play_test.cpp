@@ -2,6 +2,7 @@
 // music, the demo that the title's timeout starts, and a test play of a map file.
 // scripts/test also runs it built with ThreadSanitizer.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,18 @@ struct GamePlay : ::testing::Test {
             return true;
         };
     }
+    // A map drawn as text (tests/stage/board_picture.h), written into the game's folder.
+    std::string WriteMap(const std::string& Name, const std::vector<std::string_view>& Rows) {
+        const std::string Path = Game.Folder + "/" + Name;
+        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map(Rows));
+        FILE* F = std::fopen(Path.c_str(), "wb");
+        EXPECT_NE(F, nullptr) << Path;
+        if (F) {
+            std::fwrite(Bytes.data(), 1, Bytes.size(), F);
+            std::fclose(F);
+        }
+        return Path;
+    }
     bool WaitFor(const std::function<bool(const TScreenshot&)>& Seen) {
         return WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", Seen, ScreenSeconds);
     }
@@ -63,14 +76,7 @@ TEST_F(GamePlay, TheTitleLeftAloneStartsTheDemoAndAMapFileIsPlayed) {
     ASSERT_TRUE(PressKey("alt+F4"));
     EXPECT_EQ(Game.WaitExit(60), 0);
 
-    const std::string Map = Game.Folder + "/ROOM.NBP";
-    {
-        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map({"#######", "#@....#", "#.....#", "#######"}));
-        FILE* F = std::fopen(Map.c_str(), "wb");
-        ASSERT_NE(F, nullptr);
-        std::fwrite(Bytes.data(), 1, Bytes.size(), F);
-        std::fclose(F);
-    }
+    const std::string Map = WriteMap("ROOM.NBP", {"#######", "#@....#", "#.....#", "#######"});
     ASSERT_TRUE(Game.Start({Map}));
     ASSERT_TRUE(WaitFor(Shows("START", 230, 170))) << "the test play did not start";
     ASSERT_TRUE(WaitFor([&](const TScreenshot& S) { return !Shows("START", 230, 170)(S); }));
@@ -84,6 +90,55 @@ TEST_F(GamePlay, TheTitleLeftAloneStartsTheDemoAndAMapFileIsPlayed) {
     // Left unfinished, the test play keeps no replay and no temp file.
     for (const fs::directory_entry& E : fs::directory_iterator(Game.Folder))
         EXPECT_FALSE(E.path().extension() == ".TMP" || E.path().extension() == ".DID") << E.path();
+}
+
+// Closed with Alt+F4 at the trail, where a test play waits for a key after the exit, the
+// game keeps the recording of the clear.
+TEST_F(GamePlay, ATestPlayClosedAtTheTrailKeepsItsReplayFile) {
+    const std::string Map = WriteMap("KEY.NBP", {"######", "#@K.E#", "######"});
+    ASSERT_TRUE(Game.Start({Map}));
+    ASSERT_TRUE(WaitFor(Shows("START", 230, 170))) << "the test play did not start";
+    ASSERT_TRUE(WaitFor([&](const TScreenshot& S) { return !Shows("START", 230, 170)(S); }));
+    // The trail lightens the start cell, which the player leaves at once: two points of
+    // it, against the same points of a plain floor cell before the first step.
+    const std::vector<TPoint> Points{{14, 30}, {6, 22}};
+    constexpr int32_t FloorCell = 72;
+    const auto Sum = [](uint32_t Rgb) { return (Rgb >> 16) + (Rgb >> 8 & 255) + (Rgb & 255); };
+    std::vector<uint32_t> Floor;
+    // Once the iris has opened over it.
+    ASSERT_TRUE(WaitFor([&](const TScreenshot& S) {
+        Floor.clear();
+        for (TPoint P : Points) Floor.push_back(S.At(Left + FloorCell + P.X, Top + P.Y));
+        return std::all_of(Floor.begin(), Floor.end(), [&](uint32_t Rgb) { return Sum(Rgb) > 150; });
+    }));
+    const auto Trail = [&](const TScreenshot& S) {
+        for (size_t I = 0; I < Points.size(); ++I)
+            if (Sum(S.At(Left + Points[I].X, Top + Points[I].Y)) < Sum(Floor[I]) + 60) return false;
+        return true;
+    };
+    // Right until the exit: a press during an animation is lost, and the wall and the
+    // exit keep the player from going further.
+    bool AtTrail = false;
+    for (int32_t Press = 0; Press < 12 && !AtTrail; ++Press) {
+        ASSERT_TRUE(PressKey("Right"));
+        AtTrail = WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", Trail, 6);
+    }
+    ASSERT_TRUE(AtTrail) << "the trail did not appear";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(Game.Exited(), -2) << "the game still waits for a key at the trail";
+    ASSERT_TRUE(PressKey("alt+F4"));
+    EXPECT_EQ(Game.WaitExit(60), 0);
+    std::vector<uint8_t> Bytes(64);
+    FILE* F = std::fopen((Game.Folder + "/KEY.DID").c_str(), "rb");
+    ASSERT_NE(F, nullptr) << "no replay file of the clear";
+    Bytes.resize(std::fread(Bytes.data(), 1, Bytes.size(), F));
+    std::fclose(F);
+    const TReplay Replay = DecodeReplay(Bytes);
+    EXPECT_EQ(Replay.Moves, (std::vector<uint8_t>{dirRight, dirRight, dirRight}));
+    EXPECT_TRUE(Replay.HasTrailer);
+    EXPECT_EQ(Replay.Trailer.Steps, 3);
+    for (const fs::directory_entry& E : fs::directory_iterator(Game.Folder))
+        EXPECT_NE(E.path().extension(), ".TMP") << E.path();
 }
 
 } // namespace

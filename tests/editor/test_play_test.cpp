@@ -214,6 +214,28 @@ TEST_F(TestPlayTest, ShiftHandsTheReplayToTheTraceProgram)
     EXPECT_EQ(Launched.size(), 2u);
 }
 
+// A program that cannot be started is named; nothing else is said when it starts.
+TEST_F(TestPlayTest, AProgramThatCannotStartIsNamed)
+{
+    Dir.Write("a.NBP", EncodeStageMap(TStageMap{}));
+    Dir.Write("a.DID", {0, 255, 255, 255, 255, 1, 0, 0, 0, 0, 0, 0, 0});
+    M->Launch = [this](const TProgramCommand& Line) {
+        Launched.push_back(Line);
+        return false;
+    };
+    KeyTable().SetKey(VK_LSHIFT, true);
+    Host.Files = {Dir.File("a.DID")};
+    M->BitBtn3Click();
+    ASSERT_EQ(Host.Messages.size(), 2u);
+    EXPECT_EQ(Host.Messages[1], "mirvotrace を起動できません。\n" + ExeDir + "mirvotrace");
+    KeyTable().SetKey(VK_LSHIFT, false);
+    Host.Files = {Dir.File("a.DID")};
+    M->BitBtn3Click();
+    ASSERT_EQ(Host.Messages.size(), 3u);
+    EXPECT_EQ(Host.Messages[2], "mirvo を起動できません。\n" + ExeDir + "mirvo");
+    EXPECT_EQ(Launched.size(), 2u);
+}
+
 // Runs Vantorel offscreen with a private lock folder; returns its process.
 pid_t StartEditor(const std::string& LockFolder)
 {

@@ -33,6 +33,7 @@
 #include "stage/core/cell_codes.h"
 #include "stage/core/stage_map.h"
 #include "tests/base/scratch_dir.h"
+#include "tests/stage/board_picture.h"
 
 // Fontconfig keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -612,3 +613,48 @@ TEST_F(MEditWindowTest, QtsDialogsAndButtonsSpeakJapanese)
 }
 
 }  // namespace
+
+// Shift+Replay hands the replay to the shipped trace program, which saves one picture
+// before the first step and one after each step in TraceBMP22; once the program is
+// gone, the editor names it.
+TEST_F(MEditWindowTest, ShiftReplayTracesWithTheShippedProgramAndNamesItWhenItIsGone)
+{
+    ScratchDir Dir;
+    const std::string Ed = Dir.File("ed") + "/";
+    std::filesystem::create_directories(Ed);
+    std::filesystem::copy_file(MIRVO_EXE, Ed + "mirvo");
+    std::filesystem::copy_file(MIRVOTRACE, Ed + "mirvotrace");
+    std::filesystem::copy_file(MIRVO_SAF_PATH, Ed + "MIRVO.SAF");
+    Window.reset();
+    ExeDir = Ed;
+    Window = std::make_unique<TMEditWindow>(Input);
+    Window->show();
+    ASSERT_TRUE(Find<QPushButton>("Replay")->isEnabled());
+
+    // Three steps right: onto the key, the floor, the exit.
+    Dir.Write("walk.NBP", EncodeStageMap(picture::Map({"######", "#@K.E#", "######"})));
+    const std::string Did = Dir.Write("walk.DID", {0, 0, 0, 255, 255, 255, 255, 3, 0, 0, 0, 0, 0, 0, 0});
+
+    const auto ShiftReplay = [&] {
+        TBoxAnswer Boxes(QMessageBox::Ok);
+        TDialogAnswer Open("OpenDialog3", Did);
+        QTest::keyPress(Window.get(), Qt::Key_Shift);
+        QTest::mouseClick(Find<QPushButton>("Replay"), Qt::LeftButton, Qt::ShiftModifier);
+        QTest::keyRelease(Window.get(), Qt::Key_Shift);
+        EXPECT_EQ(Open.Opened, 1);
+        return Boxes.Texts;
+    };
+    EXPECT_EQ(ShiftReplay(), QStringList{"画面を保存しながらリプレイします"});
+    const std::string Trace = Ed + "TraceBMP22/";
+    for (int I = 0; I < 1000 && !std::filesystem::exists(Trace + "walk_0003.BMP"); ++I)
+        QTest::qWait(10);
+    std::vector<std::string> Pictures;
+    for (const auto& E : std::filesystem::directory_iterator(Trace))
+        Pictures.push_back(E.path().filename().string());
+    std::sort(Pictures.begin(), Pictures.end());
+    EXPECT_EQ(Pictures, (std::vector<std::string>{"walk_0000.BMP", "walk_0001.BMP", "walk_0002.BMP", "walk_0003.BMP"}));
+
+    std::filesystem::remove(Ed + "mirvotrace");
+    EXPECT_EQ(ShiftReplay(), (QStringList{"画面を保存しながらリプレイします",
+                                          QString::fromStdString("mirvotrace を起動できません。\n" + Ed + "mirvotrace")}));
+}

@@ -61,7 +61,7 @@ struct GameFixture {
         std::vector<const char*> Argv{"mirvo"};
         for (const std::string& A : Args) Argv.push_back(A.c_str());
         GameCommandLine = ParseCommandLine(int(Argv.size()), Argv.data());
-        Form = std::make_unique<TGame>();
+        Form = std::make_unique<TGame>(ExeDir + "HIST.DAT");
         TInputEvent Activate;
         Activate.Kind = TInputEvent::ieActivate;
         Backend.ScriptEvent(0, Activate);

@@ -201,6 +201,46 @@ TEST(CommandLine, TestPlayStartsAtOnceAndCtrlFEndsTheProgram) {
     std::filesystem::remove(Copy);
 }
 
+// Alt+F4 at the trail, where the test play waits for a key after the exit: the clear is kept.
+TEST(CommandLine, TestPlayClosedAtTheTrailKeepsItsRecording) {
+    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("mirvo-trail-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    const std::string Base = (Folder / "TRAIL").string();
+    {
+        TSAF Archive(MIRVO_SAF_PATH);
+        uint32_t Size = 0;
+        const auto Map = Archive.LoadEntry("Map000", Size);
+        ASSERT_TRUE(Map);
+        std::ofstream(Base + ".NBP", std::ios::binary).write(reinterpret_cast<const char*>(Map->data()), std::streamsize(Map->size()));
+    }
+    const std::vector<uint16_t> Keys = SolutionKeys("Map000");
+    {
+        GameFixture F({Base + ".NBP"});
+        std::vector<TStep> Steps;
+        for (size_t I = 0; I < Keys.size(); ++I)
+            Steps.push_back({[&, I] { return GameMode == gmPlaying && GameStage->StepCount == int32_t(I) && F.Backend.ScriptedLeft() == 0; },
+                             [&, I] { F.Press(Keys[I], 10, 30); }});
+        // The trail is shown and the hand cursor waits for a key.
+        Steps.push_back({[&] { return GameStage->Cleared && F.Window().AppliedCursor == 1; },
+                         [&] {
+                             F.Backend.ScriptKey(F.Now() + 10, VK_MENU, true);
+                             F.Backend.ScriptKeyPress(F.Now() + 20, VK_F4, 20);
+                         }});
+        Steps.push_back({[] { return false; }});
+        EXPECT_FALSE(RunSteps(F, Steps, 600000));
+        EXPECT_TRUE(F.Ended);
+        EXPECT_TRUE(GameStage->Cleared) << "steps " << GameStage->StepCount;
+    }
+    const TReplay Did = DecodeReplay(FileBytes(Base + ".DID"));
+    ASSERT_TRUE(Did.HasTrailer) << "no replay file of the clear";
+    EXPECT_EQ(Did.Moves.size(), Keys.size());
+    EXPECT_EQ(Did.Trailer.Steps, int32_t(Keys.size()));
+    size_t Files = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder)) Files += Entry.path().extension() == ".NBP" || Entry.path().extension() == ".DID" ? 1 : 100;
+    EXPECT_EQ(Files, 2u) << "only the map and its replay file are left";
+    std::filesystem::remove_all(Folder);
+}
+
 TEST(CommandLine, ReplayPlaysTheRecordedStepsToTheClearAndEnds) {
     const std::string Base = (std::filesystem::temp_directory_path() / ("mirvo-replay-" + std::to_string(getpid()))).string();
     {

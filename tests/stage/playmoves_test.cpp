@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
+#include "base/program_run.h"
 #include "base/scratch_dir.h"
 #include "board_picture.h"
 #include "stage/core/replay_file.h"
@@ -9,25 +8,9 @@ using namespace picture;
 
 namespace {
 
-struct ToolRun {
-    int Status;
-    std::string Output;
-};
-
-ToolRun PlayMoves(const std::string& Map, const std::string& Moves)
+TProgramRun PlayMoves(const std::string& Map, const std::string& Moves)
 {
-    const std::string Command =
-        std::string(MIRVO_BINARY_DIR) + "/tools/playmoves/playmoves '" + Map + "' '" + Moves + "' 2>&1";
-    ToolRun R{-1, ""};
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe)
-        return R;
-    char Buffer[256];
-    while (std::fgets(Buffer, sizeof Buffer, Pipe))
-        R.Output += Buffer;
-    const int Raw = pclose(Pipe);
-    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    return R;
+    return RunProgram(std::string(MIRVO_BINARY_DIR) + "/tools/playmoves/playmoves", {Map, Moves});
 }
 
 struct ToolCase {
@@ -60,7 +43,7 @@ TEST(PlayMoves, TellsWhetherTheMovesClearTheStage)
         {"missing replay", Dir.File("none.DID"), 2, "none.DID"},
     };
     for (const ToolCase& C : Cases) {
-        const ToolRun R = PlayMoves(MapFile, C.Moves);
+        const TProgramRun R = PlayMoves(MapFile, C.Moves);
         EXPECT_EQ(R.Status, C.Status) << C.Name << "\n" << R.Output;
         EXPECT_NE(R.Output.find(C.Says), std::string::npos) << C.Name << "\n" << R.Output;
     }
@@ -70,7 +53,7 @@ TEST(PlayMoves, RefusesABadMap)
 {
     ScratchDir Dir;
     const std::string Map = Dir.Write("old.NBP", std::vector<uint8_t>(280, ccFloor));
-    const ToolRun R = PlayMoves(Map, "R");
+    const TProgramRun R = PlayMoves(Map, "R");
     EXPECT_EQ(R.Status, 2);
     EXPECT_NE(R.Output.find("Version４以前"), std::string::npos) << R.Output;
 }
