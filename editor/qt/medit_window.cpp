@@ -42,8 +42,12 @@ TMEditWindow::TMEditWindow(TInputFilter& In) : Input(In), FolderDialog1(this, "F
     QFont Small = font();
     Small.setPixelSize(11);
     setFont(Small);
+    // A click anywhere but in the name field takes the keys from it: the form keeps
+    // them, and no button ever holds the focus (Space and Return belong to the map).
+    setFocusPolicy(Qt::ClickFocus);
     MEdit = std::make_unique<TMEdit>(*this);
     BuildControls();
+    setFocus();
     MEdit->FormCreate();
     if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
         const QSize S = Screen->size();
@@ -97,8 +101,6 @@ void TMEditWindow::BuildControls()
     Vmap = new TBitmapView(Panel1, MEdit->Vmap);
     Vmap->setObjectName("Vmap");
     Vmap->setGeometry(1, 1, ViewWidth, ViewHeight);
-    // A click on the map or the palette takes the keys from the name field.
-    Vmap->setFocusPolicy(Qt::ClickFocus);
     Vmap->OnMouseDown = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseDown(S, X, Y); };
     Vmap->OnMouseMove = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseMove(S, X, Y); };
     Vmap->OnMouseUp = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseUp(S, X, Y); };
@@ -111,7 +113,6 @@ void TMEditWindow::BuildControls()
     Chip = new TBitmapView(this, MEdit->Chip);
     Chip->setObjectName("Chip");
     Chip->setGeometry(4, 250, 10 * PaletteChipSize, 4 * PaletteChipSize);
-    Chip->setFocusPolicy(Qt::ClickFocus);
     Chip->OnMouseUp = [this](TShiftState, int32_t X, int32_t Y) { MEdit->ChipMouseUp(X, Y); };
     SelectedView = new TBitmapView(this, MEdit->SelectedView);
     SelectedView->setObjectName("SelectedView");

@@ -443,14 +443,31 @@ void Type(QWidget* Window, std::initializer_list<Qt::Key> Keys)
         QTest::keyClick(Window->windowHandle(), K);
 }
 
-// A click on the map or the palette takes the keys from the name field; Escape
-// still leaves paste mode.
-TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
+// A click anywhere on the form but in the name field takes the keys from it: a
+// button, a check box, the difficulty, a disabled button, a status box, the map, the
+// palette. Space and Return then press no button, and Escape still leaves paste mode.
+TEST_F(MEditWindowTest, AfterAClickElsewhereKeysLeaveTheName)
 {
-    for (const char* Target : {"Vmap", "Chip"}) {
-        SCOPED_TRACE(Target);
+    struct Case {
+        const char* Name;
+        std::function<QWidget*()> Target;
+    };
+    const Case Cases[] = {
+        {"Vmap", [&] { return Named("Vmap"); }},
+        {"Chip", [&] { return Named("Chip"); }},
+        {"←", [&] { return Named("LeftShift"); }},
+        {"左右反転", [&] { return Named("Horizontal"); }},
+        {"余りＯＫ", [&] { return Named("NonPerfect"); }},
+        {"Hard", [&] { return Find<QRadioButton>("Hard"); }},
+        {"SaveAnyway, disabled", [&] { return Named("LetSave"); }},
+        {"入口", [&] { return Named("Entrance"); }},
+        {"FileNameLabel", [&] { return Named("FileNameLabel"); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
         TearDown();
         SetUp();
+        Window->Logic().EditMap[CellIndex(1, 1)] = ccBomb;
         QTest::mouseClick(Named("Vmap"), Qt::RightButton, {}, QPoint(30, 30));
         auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
         QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
@@ -458,14 +475,49 @@ TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
         Type(Window.get(), {Qt::Key_Backspace});
         ASSERT_EQ(Edit1->text(), "Your nam");
 
-        QTest::mouseClick(Named(Target), Qt::LeftButton, {}, QPoint(10, 10));
-        Type(Window.get(), {Qt::Key_Backspace, Qt::Key_T, Qt::Key_Space});
+        QWidget* Target = C.Target();
+        QTest::mouseClick(Target, Qt::LeftButton, {}, QPoint(5, 5));
+        const auto Map = Window->Logic().EditMap;
+        Type(Window.get(), {Qt::Key_Backspace, Qt::Key_T, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter});
         EXPECT_EQ(Edit1->text(), "Your nam");
         EXPECT_EQ(Window->Logic().Edit1Text, "Your nam");
+        EXPECT_TRUE(Window->Logic().EditMap == Map);
+        EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QAbstractButton"));
         QTest::mouseClick(Named("ToPaste"), Qt::LeftButton);
         ASSERT_TRUE(Window->Logic().PasteMode);
         Type(Window.get(), {Qt::Key_Escape});
         EXPECT_FALSE(Window->Logic().PasteMode);
+    }
+}
+
+// The form starts with the keys: typed keys reach the name only once the author
+// clicked into it or moved there with Tab.
+TEST_F(MEditWindowTest, KeysReachTheNameOnlyOnceTheAuthorPutTheFocusThere)
+{
+    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+    EXPECT_FALSE(Edit1->hasFocus());
+    Type(Window.get(), {Qt::Key_Backspace, Qt::Key_A});
+    EXPECT_EQ(Edit1->text(), "Your name");
+    Type(Window.get(), {Qt::Key_Tab, Qt::Key_End, Qt::Key_A});
+    EXPECT_EQ(Edit1->text(), "Your namea");
+    QTest::mouseClick(Named("Horizontal"), Qt::LeftButton);
+    Type(Window.get(), {Qt::Key_B});
+    EXPECT_EQ(Edit1->text(), "Your namea");
+    QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
+    Type(Window.get(), {Qt::Key_End, Qt::Key_B});
+    EXPECT_EQ(Edit1->text(), "Your nameab");
+}
+
+// The key table follows the keys wherever the focus is: Shift is seen held.
+TEST_F(MEditWindowTest, TheKeyTableWorksWithTheFocusAnywhere)
+{
+    for (const char* Place : {"Edit1", "Vmap", "Horizontal", "NEH"}) {
+        SCOPED_TRACE(Place);
+        QTest::mouseClick(Named(Place), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyPress(Window->windowHandle(), Qt::Key_Shift);
+        EXPECT_TRUE(KeyTable().IsDown(VK_SHIFT));
+        QTest::keyRelease(Window->windowHandle(), Qt::Key_Shift);
+        EXPECT_FALSE(KeyTable().IsDown(VK_SHIFT));
     }
 }
 
