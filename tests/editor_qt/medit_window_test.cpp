@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -33,6 +35,8 @@
 #include "stage/core/cell_codes.h"
 #include "stage/core/stage_map.h"
 #include "tests/base/scratch_dir.h"
+
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 // Fontconfig keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -525,10 +529,8 @@ TEST_F(MEditWindowTest, TheKeyTableWorksWithTheFocusAnywhere)
 // method or pasted, and says under it what it left out.
 TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
 {
-    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
-    auto* Note = Window->findChild<QLabel*>("Edit1Note");
-    ASSERT_TRUE(Note);
-    EXPECT_EQ(Note->text(), "");
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Note = nullptr;
     const auto Commit = [&](const QString& Text) {
         QInputMethodEvent Event;
         Event.setCommitString(Text);
@@ -555,9 +557,16 @@ TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
         {"pasted 山", [&] { Paste("山"); }, "「山」は半角ではありません"},
         {"pasted emoji", [&] { Paste(Emoji); }, "「" + Emoji + "」は半角ではありません"},
         {"pasted tab", [&] { Paste("\t"); }, "タブや改行などは使えません"},
+        {"pasted zero-width space", [&] { Paste(QString(QChar(0x200B))); }, "U+200Bは半角ではありません"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+        Note = Window->findChild<QLabel*>("Edit1Note");
+        ASSERT_TRUE(Note);
+        EXPECT_EQ(Note->text(), "");
         Edit1->setFocus();
         Edit1->setCursorPosition(4);
         C.Enter();
@@ -567,16 +576,23 @@ TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
         EXPECT_EQ(Window->Logic().Edit1Text, "Your name");
         EXPECT_FALSE(Window->Logic().Modified);
     }
-    // A paste keeps what the game prints, and the cursor follows it; the next edit clears the note.
+    // A paste keeps what the game prints, a no-break space as a blank, and the cursor
+    // follows it; the note names all that was left out until the map is saved.
     Paste("A山b\tc");
     EXPECT_EQ(Edit1->text(), "YourAbc name");
     EXPECT_EQ(Edit1->cursorPosition(), 7);
-    EXPECT_EQ(Note->text(), "「山」は半角ではありません");
+    EXPECT_EQ(Note->toolTip(), "「山」、U+200Bは半角ではありません");
     QTest::keyClick(Edit1, Qt::Key_D);
-    EXPECT_EQ(Edit1->text(), "YourAbcd name");
-    EXPECT_EQ(Note->text(), "");
-    EXPECT_EQ(Window->Logic().Edit1Text, "YourAbcd name");
+    Paste(QString::fromUtf8("x\u00A0y"));
+    EXPECT_EQ(Edit1->text(), "YourAbcdx y name");
+    EXPECT_EQ(Note->toolTip(), "「山」、U+200Bは半角ではありません");
+    EXPECT_EQ(Window->Logic().Edit1Text, "YourAbcdx y name");
     EXPECT_TRUE(Window->Logic().Modified);
+    ScratchDir Dir;
+    TDialogAnswer Save("SaveDialog1", Dir.File("named.NBP"));
+    QTest::mouseClick(Named("Save"), Qt::LeftButton);
+    ASSERT_EQ(Save.Opened, 1);
+    EXPECT_EQ(Note->text(), "");
 }
 
 // A loaded name keeps its bytes through clicks and keys on the map, and SaveAnyway
@@ -600,6 +616,64 @@ TEST_F(MEditWindowTest, ALoadedShiftJisNameIsSavedBackByteForByte)
     EXPECT_FALSE(Window->Logic().Modified);
     QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
     EXPECT_EQ(ReadAll(File), Bytes);
+}
+
+// Typing into a loaded name the game cannot print drops it; one undo, by the key
+// or the field's menu, gives it back as loaded, and SaveAnyway writes its bytes.
+TEST_F(MEditWindowTest, OneUndoGivesBackTheLoadedName)
+{
+    ScratchDir Dir;
+    TStageMap Map;
+    Map.Cells[CellIndex(3, 3)] = ccWall;
+    Map.Name = "\x8E\x52\x93\x63\xC0\xDB\xB3";  // 山田ﾀﾛｳ
+    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+    const std::string File = Dir.Write("named.NBP", Bytes);
+    TDialogAnswer Open("OpenDialog1", File);
+    QTest::mouseClick(Named("Load"), Qt::LeftButton);
+    ASSERT_EQ(Open.Opened, 1);
+    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+    auto* Note = Window->findChild<QLabel*>("Edit1Note");
+    const QString Loaded = QString::fromUtf8("山田ﾀﾛｳ");
+    ASSERT_EQ(Edit1->text(), Loaded);
+
+    const auto UndoByMenu = [&] {
+        QTimer Pick;
+        Pick.callOnTimeout([&] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!Menu)
+                return;
+            for (QAction* Action : Menu->actions())
+                if (Action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Undo")))
+                    Action->trigger();
+            Menu->close();
+        });
+        Pick.start(5);
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, Edit1->rect().center(),
+                                Edit1->mapToGlobal(Edit1->rect().center()));
+        QCoreApplication::sendEvent(Edit1, &Event);
+    };
+    const std::function<void()> Undos[] = {
+        [&] { QTest::keyClick(Window->windowHandle(), Qt::Key_Z, Qt::ControlModifier); },
+        UndoByMenu,
+    };
+    for (const auto& Undo : Undos) {
+        QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
+        Type(Window.get(), {Qt::Key_End, Qt::Key_Space, Qt::Key_X});
+        EXPECT_EQ(Edit1->text(), " x");
+        EXPECT_EQ(Note->toolTip(), "「山田ﾀﾛｳ」は半角ではありません");
+        Undo();
+        EXPECT_EQ(Edit1->text(), Loaded);
+        EXPECT_EQ(Window->Logic().Edit1Text, "山田ﾀﾛｳ");
+        EXPECT_EQ(Note->toolTip(), "「山田ﾀﾛｳ」は半角ではありません");
+    }
+    // Redo gives the edit back; undone again, the name saves as it came.
+    const QKeyCombination Redo = QKeySequence(QKeySequence::Redo)[0];
+    QTest::keyClick(Window->windowHandle(), Redo.key(), Redo.keyboardModifiers());
+    EXPECT_EQ(Edit1->text(), " x");
+    QTest::keyClick(Window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
+    EXPECT_EQ(ReadAll(File), Bytes);
+    EXPECT_EQ(Note->text(), "");
 }
 
 TEST_F(MEditWindowTest, TheFolderDialogOpensAtTheCurrentMapsFolder)
