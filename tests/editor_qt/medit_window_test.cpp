@@ -155,6 +155,20 @@ protected:
         return nullptr;
     }
     QWidget* Named(const char* Name) { return Window->findChild<QWidget*>(Name); }
+    // Writes File, a map whose author is Author (Shift-JIS bytes), and loads it
+    // through Load; the bytes written.
+    std::vector<uint8_t> LoadNamedMap(const std::string& File, const std::string& Author)
+    {
+        TStageMap Map;
+        Map.Cells[CellIndex(3, 3)] = ccWall;
+        Map.Name = Author;
+        const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+        std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+        TDialogAnswer Open("OpenDialog1", File);
+        QTest::mouseClick(Named("Load"), Qt::LeftButton);
+        EXPECT_EQ(Open.Opened, 1);
+        return Bytes;
+    }
     uint8_t Cell(int X, int Y) { return Window->Logic().EditMap[CellIndex(X, Y)]; }
 
     TInputFilter Input;
@@ -600,14 +614,9 @@ TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
 TEST_F(MEditWindowTest, ALoadedShiftJisNameIsSavedBackByteForByte)
 {
     ScratchDir Dir;
-    TStageMap Map;
-    Map.Cells[CellIndex(3, 3)] = ccWall;
-    Map.Name = "\x8D\xEC\x8E\xD2 \xB1\x81\x60";  // 作者, a half-width kana and a wave dash
-    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
-    const std::string File = Dir.Write("named.NBP", Bytes);
-    TDialogAnswer Open("OpenDialog1", File);
-    QTest::mouseClick(Named("Load"), Qt::LeftButton);
-    ASSERT_EQ(Open.Opened, 1);
+    const std::string File = Dir.File("named.NBP");
+    const std::vector<uint8_t> Bytes =
+        LoadNamedMap(File, "\x8D\xEC\x8E\xD2 \xB1\x81\x60");  // 作者, a half-width kana and a wave dash
     auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
     EXPECT_EQ(Edit1->text(), QString::fromUtf8("作者 ｱ～"));
     Edit1->setFocus();
@@ -623,14 +632,8 @@ TEST_F(MEditWindowTest, ALoadedShiftJisNameIsSavedBackByteForByte)
 TEST_F(MEditWindowTest, OneUndoGivesBackTheLoadedName)
 {
     ScratchDir Dir;
-    TStageMap Map;
-    Map.Cells[CellIndex(3, 3)] = ccWall;
-    Map.Name = "\x8E\x52\x93\x63\xC0\xDB\xB3";  // 山田ﾀﾛｳ
-    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
-    const std::string File = Dir.Write("named.NBP", Bytes);
-    TDialogAnswer Open("OpenDialog1", File);
-    QTest::mouseClick(Named("Load"), Qt::LeftButton);
-    ASSERT_EQ(Open.Opened, 1);
+    const std::string File = Dir.File("named.NBP");
+    const std::vector<uint8_t> Bytes = LoadNamedMap(File, "\x8E\x52\x93\x63\xC0\xDB\xB3");  // 山田ﾀﾛｳ
     auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
     auto* Note = Window->findChild<QLabel*>("Edit1Note");
     const QString Loaded = QString::fromUtf8("山田ﾀﾛｳ");
