@@ -52,7 +52,8 @@ public:
     void NonPerfectClick(bool Checked);
     void NEHClick(int32_t Index);
     // The name as the author typed or pasted it: Edit1 keeps its characters the
-    // game prints, and Edit1Note names the others.
+    // game prints, or the loaded name as it stands; Edit1Note names what was left
+    // out since the last load or save.
     void Edit1Change(const std::string& Text);
 
     // Map files; a file that cannot be read or written throws EEditorError.
@@ -123,6 +124,8 @@ public:
     int32_t NEHIndex = 2;
     std::string Edit1Text = "Your name";
     std::string Edit1Note;
+    // What the name field left out since the last load or save, each character once.
+    std::string Edit1Dropped;
     // The author name's bytes as the map file held them, and the text they showed
     // as: while Edit1 shows that text, a save writes those bytes unchanged.
     std::string FileAuthor = "Your name";
@@ -149,7 +152,7 @@ private:
         TBoard Map;
         bool Center, NonPerfect;
         int32_t Difficulty;
-        std::string Author, FileAuthor, FileAuthorText;
+        std::string Author, FileAuthor, FileAuthorText, Dropped;
         bool Modified;
         uint8_t Chip;
         int32_t Col, Row;
@@ -158,6 +161,7 @@ private:
     void RestoreFormMap(const TFormMap& Kept);
     void ExportFolder(const std::string& Folder);
     std::string AuthorBytes() const;
+    void ClearEdit1Note();
     void DrawCells(bool HideExit);
     void PutChip(TBitmapX& Target, int32_t VX, int32_t VY, uint8_t Code);
     void ShowSelectedChip();

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <filesystem>
 #include <vector>
+#include "editor/author_name.h"
 #include "editor/bmp_file.h"
 #include "editor/editor_base.h"
 #include "editor/medit.h"
@@ -105,7 +106,7 @@ void TMEdit::ExportFolder(const std::string& Folder)
 TMEdit::TFormMap TMEdit::KeepFormMap() const
 {
     return {EditMap,  CenterChecked, NonPerfectChecked, NEHIndex,   Edit1Text, FileAuthor, FileAuthorText,
-            Modified, SelectedChip,  PaletteCol,        PaletteRow};
+            Edit1Dropped, Modified, SelectedChip,  PaletteCol,        PaletteRow};
 }
 
 void TMEdit::RestoreFormMap(const TFormMap& Kept)
@@ -117,6 +118,8 @@ void TMEdit::RestoreFormMap(const TFormMap& Kept)
     Edit1Text = Kept.Author;
     FileAuthor = Kept.FileAuthor;
     FileAuthorText = Kept.FileAuthorText;
+    Edit1Dropped = Kept.Dropped;
+    Edit1Note = AuthorNote(Edit1Dropped);
     Modified = Kept.Modified;
     SelectedChip = Kept.Chip;
     PaletteCol = Kept.Col;

@@ -37,7 +37,7 @@ void TMEdit::LoadMap(const std::string& FileName)
         EndPasteMode();
     DrawMap();
     Modified = false;
-    Edit1Note.clear();
+    ClearEdit1Note();
     ResetPalette();
     Host.ControlsChanged();
 }
@@ -45,6 +45,12 @@ void TMEdit::LoadMap(const std::string& FileName)
 // The author name as the map holds it: the loaded bytes while Edit1 still shows
 // them, else the edited text, which Edit1Change kept to characters 32..126.
 std::string TMEdit::AuthorBytes() const { return Edit1Text == FileAuthorText ? FileAuthor : Edit1Text; }
+
+void TMEdit::ClearEdit1Note()
+{
+    Edit1Dropped.clear();
+    Edit1Note.clear();
+}
 
 void TMEdit::NamedAfterFile(const std::string& FileName)
 {
@@ -77,10 +83,10 @@ bool TMEdit::SaveMap(bool WithDialog)
     if (const TSaveResult Saved = ReplaceFileContents(FileName, EncodeStageMap(Map)); !Saved)
         throw EEditorError("マップを保存できません。\n" + Saved.Told());
     // The form takes the chosen name once the map is there.
-    if (WithDialog) {
+    if (WithDialog)
         NamedAfterFile(FileName);
-        Host.ControlsChanged();
-    }
+    ClearEdit1Note();
+    Host.ControlsChanged();
     Modified = false;
     Host.FlushInput();
     return true;

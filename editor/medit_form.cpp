@@ -108,8 +108,9 @@ void TMEdit::NEHClick(int32_t Index)
 void TMEdit::Edit1Change(const std::string& Text)
 {
     std::string Dropped;
-    const std::string Kept = PrintableAuthor(Text, Dropped);
-    Edit1Note = AuthorNote(Dropped);
+    const std::string Kept = Text == FileAuthorText ? Text : PrintableAuthor(Text, Dropped);
+    AddDropped(Edit1Dropped, Dropped);
+    Edit1Note = AuthorNote(Edit1Dropped);
     Modified = Modified || Edit1Text != Kept;
     Edit1Text = Kept;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "base/startup.h"
 #include "editor/editor_base.h"
+#include "editor/qt/display_check.h"
 #include "editor/qt/input_filter.h"
 #include "editor/qt/medit_window.h"
 #include "editor/qt/qt_translations.h"
@@ -12,10 +13,14 @@
 
 int main(int argc, char** argv)
 {
+    if (!DisplayNamed())
+        return 1;
     TSingleInstance Mutex("QUINCEY_003E");
     if (Mutex.HeldElsewhere())
         return 0;
+    CatchDisplayFailure();
     QApplication App(argc, argv);
+    DisplayOpened();
     QApplication::setApplicationName("Vantorel");
     if (!InstallQtTranslations(App))
         std::fprintf(stderr, "Vantorel: Qt's Japanese translations are not installed; its dialogs stay English.\n");

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +17,7 @@
 #include <QThread>
 #include <exception>
 #include "editor/author_name.h"
+#include "editor/qt/author_edit.h"
 #include "editor/qt/bitmap_view.h"
 #include "editor/qt/input_filter.h"
 
@@ -42,8 +42,12 @@ TMEditWindow::TMEditWindow(TInputFilter& In) : Input(In), FolderDialog1(this, "F
     QFont Small = font();
     Small.setPixelSize(11);
     setFont(Small);
+    // A click anywhere but in the name field takes the keys from it: the form keeps
+    // them, and no button ever holds the focus (Space and Return belong to the map).
+    setFocusPolicy(Qt::ClickFocus);
     MEdit = std::make_unique<TMEdit>(*this);
     BuildControls();
+    setFocus();
     MEdit->FormCreate();
     if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
         const QSize S = Screen->size();
@@ -97,8 +101,6 @@ void TMEditWindow::BuildControls()
     Vmap = new TBitmapView(Panel1, MEdit->Vmap);
     Vmap->setObjectName("Vmap");
     Vmap->setGeometry(1, 1, ViewWidth, ViewHeight);
-    // A click on the map or the palette takes the keys from the name field.
-    Vmap->setFocusPolicy(Qt::ClickFocus);
     Vmap->OnMouseDown = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseDown(S, X, Y); };
     Vmap->OnMouseMove = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseMove(S, X, Y); };
     Vmap->OnMouseUp = [this](TShiftState S, int32_t X, int32_t Y) { MEdit->VmapMouseUp(S, X, Y); };
@@ -111,7 +113,6 @@ void TMEditWindow::BuildControls()
     Chip = new TBitmapView(this, MEdit->Chip);
     Chip->setObjectName("Chip");
     Chip->setGeometry(4, 250, 10 * PaletteChipSize, 4 * PaletteChipSize);
-    Chip->setFocusPolicy(Qt::ClickFocus);
     Chip->OnMouseUp = [this](TShiftState, int32_t X, int32_t Y) { MEdit->ChipMouseUp(X, Y); };
     SelectedView = new TBitmapView(this, MEdit->SelectedView);
     SelectedView->setObjectName("SelectedView");
@@ -184,11 +185,11 @@ void TMEditWindow::BuildControls()
     Note->setWordWrap(true);
     Note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     Note->setGeometry(208, 392, 158, 30);
-    Edit1 = new QLineEdit(this);
+    Edit1 = new TAuthorEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(208, 422, 158, 20);
     Edit1->setToolTip("面に埋めこめる作者の名前です。半角英数字のみ使えます。");
-    connect(Edit1, &QLineEdit::textEdited, this, &TMEditWindow::Edit1Edited);
+    Edit1->Keep = [this](const QString& Typed, int& Cursor) { return Edit1Edited(Typed, Cursor); };
     Edit1Note = new QLabel(this);
     Edit1Note->setObjectName("Edit1Note");
     Edit1Note->setGeometry(208, 445, 158, 16);
@@ -202,17 +203,16 @@ void TMEditWindow::BuildControls()
 
 // The field takes what the author typed or pasted less what the game cannot print;
 // the cursor stays after the characters it followed.
-void TMEditWindow::Edit1Edited(const QString& Typed)
+QString TMEditWindow::Edit1Edited(const QString& Typed, int& Cursor)
 {
     MEdit->Edit1Change(Typed.toStdString());
     const QString Kept = Text(MEdit->Edit1Text);
     if (Kept != Typed) {
         std::string Dropped;
-        const qsizetype Cursor = Text(PrintableAuthor(Typed.left(Edit1->cursorPosition()).toStdString(), Dropped)).size();
-        Edit1->setText(Kept);
-        Edit1->setCursorPosition(int(Cursor));
+        Cursor = int(Text(PrintableAuthor(Typed.left(Cursor).toStdString(), Dropped)).size());
     }
     ShowEdit1Note();
+    return Kept;
 }
 
 void TMEditWindow::ShowEdit1Note()
@@ -249,7 +249,7 @@ void TMEditWindow::ControlsChanged()
     if (QAbstractButton* Item = NEH->button(M.NEHIndex))
         Item->setChecked(true);
     if (Edit1->text().toStdString() != M.Edit1Text)
-        Edit1->setText(Text(M.Edit1Text));
+        Edit1->Reset(Text(M.Edit1Text));
     ShowEdit1Note();
 }
 

@@ -8,9 +8,9 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TAuthorEdit;
 class TBitmapView;
 class TInputFilter;
 
@@ -46,7 +46,7 @@ private:
                         void (TMEdit::*Handler)());
     QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Hint, QRect Place);
     bool RunFileDialog(const TFileDialogSpec& Spec, bool Save, std::string& FileName);
-    void Edit1Edited(const QString& Typed);
+    QString Edit1Edited(const QString& Typed, int& Cursor);
     void ShowEdit1Note();
     void BuildControls();
 
@@ -60,5 +60,5 @@ private:
     QCheckBox *Entrance = nullptr, *ExitQ = nullptr, *Key = nullptr, *Center = nullptr, *NonPerfect = nullptr,
               *MINIOnly = nullptr, *WriteLevel = nullptr;
     QButtonGroup* NEH = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    TAuthorEdit* Edit1 = nullptr;
 };

@@ -181,6 +181,30 @@ TEST_F(GameStart, WithNoDisplayItEndsAtOnceWithOneLineAndTakesNoLock) {
     EXPECT_FALSE(fs::exists(Folder + "/VELDRANE_2004_2.lock"));
 }
 
+// The editor without a display, or with one it cannot open, says so in one line
+// and ends with status 1 rather than an abort.
+TEST_F(GameStart, TheEditorWithoutADisplayEndsWithAFailureAndSaysWhy) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Drop, Set;
+        const char* Said;
+    };
+    const TCase Cases[] = {
+        {"none", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}, "Vantorel: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+        {"unreachable", {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {"DISPLAY=:4242"}, "Vantorel: cannot open the display :4242\n"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Pid = Spawn({VANTOREL}, C.Drop, C.Set, "editor.txt");
+        ASSERT_GT(Pid, 0);
+        EXPECT_EQ(Exit(20), 1);
+        Pid = -1;
+        const std::string Said = FileText(Folder + "/editor.txt");
+        EXPECT_NE(Said.find(C.Said), std::string::npos) << Said;
+        EXPECT_EQ(Said.find("Reinstalling"), std::string::npos) << Said;
+    }
+}
+
 // On a driver that shows nothing the message goes to stderr alone; ALSA's own
 // complaints about a missing card stay out of it.
 TEST_F(GameStart, UnseenItSaysWhyOnStderrInFewLines) {

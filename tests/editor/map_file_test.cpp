@@ -150,6 +150,9 @@ TEST_F(MapFileTest, TheNameKeepsOnlyWhatTheGamePrintsAndSavesIt)
         {"tab\there\r\n", "tabhere", "タブや改行などは使えません"},
         {"del\x7F\t山", "del", "「山」は半角ではありません"},
         {" Ab~9 ", " Ab~9 ", ""},
+        {"Taro\u00A0Yamada\u202F", "Taro Yamada ", ""},  // no-break spaces are blanks
+        {"Taro\u200BYamada", "TaroYamada", "U+200Bは半角ではありません"},
+        {"山\u2060x\uFEFF\u0085", "x", "「山」、U+2060、U+FEFF、U+0085は半角ではありません"},
     };
     const std::string File = Dir.File("new.NBP");
     for (const Case& C : Cases) {
@@ -172,15 +175,37 @@ TEST_F(MapFileTest, TheNameKeepsOnlyWhatTheGamePrintsAndSavesIt)
 }
 
 // A loaded name that the game cannot print is kept as it is until it is edited;
-// then it keeps only what the game prints.
+// then it keeps only what the game prints, and the note says what went until the
+// next load or save. The loaded name given back is the loaded name, byte for byte.
 TEST_F(MapFileTest, EditingALoadedJapaneseNameKeepsItsPrintableCharacters)
 {
-    M->LoadMap(Dir.Write("room.NBP", EncodeStageMap(RoomMap())));
-    ASSERT_EQ(M->Edit1Text, "作者");
-    M->Edit1Change("作者 X");
-    EXPECT_EQ(M->Edit1Text, " X");
-    EXPECT_EQ(M->Edit1Note, "「作者」は半角ではありません");
+    TStageMap Map = RoomMap();
+    Map.Name = "\x8E\x52\x93\x63\xC0\xDB\xB3";  // 山田ﾀﾛｳ
+    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+    const std::string File = Dir.Write("room.NBP", Bytes);
+    M->LoadMap(File);
+    ASSERT_EQ(M->Edit1Text, "山田ﾀﾛｳ");
+    M->Edit1Change("山田ﾀﾛｳ ");
+    EXPECT_EQ(M->Edit1Text, " ");
+    M->Edit1Change(" x");
+    EXPECT_EQ(M->Edit1Text, " x");
+    EXPECT_EQ(M->Edit1Note, "「山田ﾀﾛｳ」は半角ではありません");
     EXPECT_TRUE(M->Modified);
+    M->Edit1Change("山田ﾀﾛｳ");
+    EXPECT_EQ(M->Edit1Text, "山田ﾀﾛｳ");
+    EXPECT_EQ(M->Edit1Note, "「山田ﾀﾛｳ」は半角ではありません");
+    M->LetSaveClick();
+    EXPECT_EQ(ReadAll(File), Bytes);
+    EXPECT_EQ(M->Edit1Note, "");
+
+    // A batch loads its maps through the form and leaves the note as it was.
+    M->Edit1Change("山田ﾀﾛｳ\u200B");
+    ASSERT_EQ(M->Edit1Note, "「山田ﾀﾛｳ」、U+200Bは半角ではありません");
+    Host.Folder = Dir.Path.string();
+    M->SpeedButton1Click();
+    EXPECT_EQ(M->Edit1Note, "「山田ﾀﾛｳ」、U+200Bは半角ではありません");
+    M->LoadMap(File);
+    EXPECT_EQ(M->Edit1Note, "");
 }
 
 TEST_F(MapFileTest, DifficultiesOutsideTheSixLoadAsNormal)

@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -34,6 +36,8 @@
 #include "stage/core/stage_map.h"
 #include "tests/base/scratch_dir.h"
 #include "tests/stage/board_picture.h"
+
+void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 // Fontconfig keeps its caches to the end of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -152,6 +156,20 @@ protected:
         return nullptr;
     }
     QWidget* Named(const char* Name) { return Window->findChild<QWidget*>(Name); }
+    // Writes File, a map whose author is Author (Shift-JIS bytes), and loads it
+    // through Load; the bytes written.
+    std::vector<uint8_t> LoadNamedMap(const std::string& File, const std::string& Author)
+    {
+        TStageMap Map;
+        Map.Cells[CellIndex(3, 3)] = ccWall;
+        Map.Name = Author;
+        const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
+        std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+        TDialogAnswer Open("OpenDialog1", File);
+        QTest::mouseClick(Named("Load"), Qt::LeftButton);
+        EXPECT_EQ(Open.Opened, 1);
+        return Bytes;
+    }
     uint8_t Cell(int X, int Y) { return Window->Logic().EditMap[CellIndex(X, Y)]; }
 
     TInputFilter Input;
@@ -444,14 +462,31 @@ void Type(QWidget* Window, std::initializer_list<Qt::Key> Keys)
         QTest::keyClick(Window->windowHandle(), K);
 }
 
-// A click on the map or the palette takes the keys from the name field; Escape
-// still leaves paste mode.
-TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
+// A click anywhere on the form but in the name field takes the keys from it: a
+// button, a check box, the difficulty, a disabled button, a status box, the map, the
+// palette. Space and Return then press no button, and Escape still leaves paste mode.
+TEST_F(MEditWindowTest, AfterAClickElsewhereKeysLeaveTheName)
 {
-    for (const char* Target : {"Vmap", "Chip"}) {
-        SCOPED_TRACE(Target);
+    struct Case {
+        const char* Name;
+        std::function<QWidget*()> Target;
+    };
+    const Case Cases[] = {
+        {"Vmap", [&] { return Named("Vmap"); }},
+        {"Chip", [&] { return Named("Chip"); }},
+        {"←", [&] { return Named("LeftShift"); }},
+        {"左右反転", [&] { return Named("Horizontal"); }},
+        {"余りＯＫ", [&] { return Named("NonPerfect"); }},
+        {"Hard", [&] { return Find<QRadioButton>("Hard"); }},
+        {"SaveAnyway, disabled", [&] { return Named("LetSave"); }},
+        {"入口", [&] { return Named("Entrance"); }},
+        {"FileNameLabel", [&] { return Named("FileNameLabel"); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
         TearDown();
         SetUp();
+        Window->Logic().EditMap[CellIndex(1, 1)] = ccBomb;
         QTest::mouseClick(Named("Vmap"), Qt::RightButton, {}, QPoint(30, 30));
         auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
         QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
@@ -459,10 +494,14 @@ TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
         Type(Window.get(), {Qt::Key_Backspace});
         ASSERT_EQ(Edit1->text(), "Your nam");
 
-        QTest::mouseClick(Named(Target), Qt::LeftButton, {}, QPoint(10, 10));
-        Type(Window.get(), {Qt::Key_Backspace, Qt::Key_T, Qt::Key_Space});
+        QWidget* Target = C.Target();
+        QTest::mouseClick(Target, Qt::LeftButton, {}, QPoint(5, 5));
+        const auto Map = Window->Logic().EditMap;
+        Type(Window.get(), {Qt::Key_Backspace, Qt::Key_T, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter});
         EXPECT_EQ(Edit1->text(), "Your nam");
         EXPECT_EQ(Window->Logic().Edit1Text, "Your nam");
+        EXPECT_TRUE(Window->Logic().EditMap == Map);
+        EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QAbstractButton"));
         QTest::mouseClick(Named("ToPaste"), Qt::LeftButton);
         ASSERT_TRUE(Window->Logic().PasteMode);
         Type(Window.get(), {Qt::Key_Escape});
@@ -470,14 +509,43 @@ TEST_F(MEditWindowTest, AfterAClickOnTheMapOrThePaletteKeysLeaveTheName)
     }
 }
 
+// The form starts with the keys: typed keys reach the name only once the author
+// clicked into it or moved there with Tab.
+TEST_F(MEditWindowTest, KeysReachTheNameOnlyOnceTheAuthorPutTheFocusThere)
+{
+    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+    EXPECT_FALSE(Edit1->hasFocus());
+    Type(Window.get(), {Qt::Key_Backspace, Qt::Key_A});
+    EXPECT_EQ(Edit1->text(), "Your name");
+    Type(Window.get(), {Qt::Key_Tab, Qt::Key_End, Qt::Key_A});
+    EXPECT_EQ(Edit1->text(), "Your namea");
+    QTest::mouseClick(Named("Horizontal"), Qt::LeftButton);
+    Type(Window.get(), {Qt::Key_B});
+    EXPECT_EQ(Edit1->text(), "Your namea");
+    QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
+    Type(Window.get(), {Qt::Key_End, Qt::Key_B});
+    EXPECT_EQ(Edit1->text(), "Your nameab");
+}
+
+// The key table follows the keys wherever the focus is: Shift is seen held.
+TEST_F(MEditWindowTest, TheKeyTableWorksWithTheFocusAnywhere)
+{
+    for (const char* Place : {"Edit1", "Vmap", "Horizontal", "NEH"}) {
+        SCOPED_TRACE(Place);
+        QTest::mouseClick(Named(Place), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyPress(Window->windowHandle(), Qt::Key_Shift);
+        EXPECT_TRUE(KeyTable().IsDown(VK_SHIFT));
+        QTest::keyRelease(Window->windowHandle(), Qt::Key_Shift);
+        EXPECT_FALSE(KeyTable().IsDown(VK_SHIFT));
+    }
+}
+
 // The name field takes only characters 32..126, typed, entered through an input
 // method or pasted, and says under it what it left out.
 TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
 {
-    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
-    auto* Note = Window->findChild<QLabel*>("Edit1Note");
-    ASSERT_TRUE(Note);
-    EXPECT_EQ(Note->text(), "");
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Note = nullptr;
     const auto Commit = [&](const QString& Text) {
         QInputMethodEvent Event;
         Event.setCommitString(Text);
@@ -504,9 +572,16 @@ TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
         {"pasted 山", [&] { Paste("山"); }, "「山」は半角ではありません"},
         {"pasted emoji", [&] { Paste(Emoji); }, "「" + Emoji + "」は半角ではありません"},
         {"pasted tab", [&] { Paste("\t"); }, "タブや改行などは使えません"},
+        {"pasted zero-width space", [&] { Paste(QString(QChar(0x200B))); }, "U+200Bは半角ではありません"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+        Note = Window->findChild<QLabel*>("Edit1Note");
+        ASSERT_TRUE(Note);
+        EXPECT_EQ(Note->text(), "");
         Edit1->setFocus();
         Edit1->setCursorPosition(4);
         C.Enter();
@@ -516,16 +591,23 @@ TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
         EXPECT_EQ(Window->Logic().Edit1Text, "Your name");
         EXPECT_FALSE(Window->Logic().Modified);
     }
-    // A paste keeps what the game prints, and the cursor follows it; the next edit clears the note.
+    // A paste keeps what the game prints, a no-break space as a blank, and the cursor
+    // follows it; the note names all that was left out until the map is saved.
     Paste("A山b\tc");
     EXPECT_EQ(Edit1->text(), "YourAbc name");
     EXPECT_EQ(Edit1->cursorPosition(), 7);
-    EXPECT_EQ(Note->text(), "「山」は半角ではありません");
+    EXPECT_EQ(Note->toolTip(), "「山」、U+200Bは半角ではありません");
     QTest::keyClick(Edit1, Qt::Key_D);
-    EXPECT_EQ(Edit1->text(), "YourAbcd name");
-    EXPECT_EQ(Note->text(), "");
-    EXPECT_EQ(Window->Logic().Edit1Text, "YourAbcd name");
+    Paste(QString::fromUtf8("x\u00A0y"));
+    EXPECT_EQ(Edit1->text(), "YourAbcdx y name");
+    EXPECT_EQ(Note->toolTip(), "「山」、U+200Bは半角ではありません");
+    EXPECT_EQ(Window->Logic().Edit1Text, "YourAbcdx y name");
     EXPECT_TRUE(Window->Logic().Modified);
+    ScratchDir Dir;
+    TDialogAnswer Save("SaveDialog1", Dir.File("named.NBP"));
+    QTest::mouseClick(Named("Save"), Qt::LeftButton);
+    ASSERT_EQ(Save.Opened, 1);
+    EXPECT_EQ(Note->text(), "");
 }
 
 // A loaded name keeps its bytes through clicks and keys on the map, and SaveAnyway
@@ -533,14 +615,9 @@ TEST_F(MEditWindowTest, TheNameFieldRefusesWhatTheGameCannotPrint)
 TEST_F(MEditWindowTest, ALoadedShiftJisNameIsSavedBackByteForByte)
 {
     ScratchDir Dir;
-    TStageMap Map;
-    Map.Cells[CellIndex(3, 3)] = ccWall;
-    Map.Name = "\x8D\xEC\x8E\xD2 \xB1\x81\x60";  // 作者, a half-width kana and a wave dash
-    const std::vector<uint8_t> Bytes = EncodeStageMap(Map);
-    const std::string File = Dir.Write("named.NBP", Bytes);
-    TDialogAnswer Open("OpenDialog1", File);
-    QTest::mouseClick(Named("Load"), Qt::LeftButton);
-    ASSERT_EQ(Open.Opened, 1);
+    const std::string File = Dir.File("named.NBP");
+    const std::vector<uint8_t> Bytes =
+        LoadNamedMap(File, "\x8D\xEC\x8E\xD2 \xB1\x81\x60");  // 作者, a half-width kana and a wave dash
     auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
     EXPECT_EQ(Edit1->text(), QString::fromUtf8("作者 ｱ～"));
     Edit1->setFocus();
@@ -549,6 +626,58 @@ TEST_F(MEditWindowTest, ALoadedShiftJisNameIsSavedBackByteForByte)
     EXPECT_FALSE(Window->Logic().Modified);
     QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
     EXPECT_EQ(ReadAll(File), Bytes);
+}
+
+// Typing into a loaded name the game cannot print drops it; one undo, by the key
+// or the field's menu, gives it back as loaded, and SaveAnyway writes its bytes.
+TEST_F(MEditWindowTest, OneUndoGivesBackTheLoadedName)
+{
+    ScratchDir Dir;
+    const std::string File = Dir.File("named.NBP");
+    const std::vector<uint8_t> Bytes = LoadNamedMap(File, "\x8E\x52\x93\x63\xC0\xDB\xB3");  // 山田ﾀﾛｳ
+    auto* Edit1 = static_cast<QLineEdit*>(Named("Edit1"));
+    auto* Note = Window->findChild<QLabel*>("Edit1Note");
+    const QString Loaded = QString::fromUtf8("山田ﾀﾛｳ");
+    ASSERT_EQ(Edit1->text(), Loaded);
+
+    const auto UndoByMenu = [&] {
+        QTimer Pick;
+        Pick.callOnTimeout([&] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!Menu)
+                return;
+            for (QAction* Action : Menu->actions())
+                if (Action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Undo")))
+                    Action->trigger();
+            Menu->close();
+        });
+        Pick.start(5);
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, Edit1->rect().center(),
+                                Edit1->mapToGlobal(Edit1->rect().center()));
+        QCoreApplication::sendEvent(Edit1, &Event);
+    };
+    const std::function<void()> Undos[] = {
+        [&] { QTest::keyClick(Window->windowHandle(), Qt::Key_Z, Qt::ControlModifier); },
+        UndoByMenu,
+    };
+    for (const auto& Undo : Undos) {
+        QTest::mouseClick(Edit1, Qt::LeftButton, {}, Edit1->rect().center());
+        Type(Window.get(), {Qt::Key_End, Qt::Key_Space, Qt::Key_X});
+        EXPECT_EQ(Edit1->text(), " x");
+        EXPECT_EQ(Note->toolTip(), "「山田ﾀﾛｳ」は半角ではありません");
+        Undo();
+        EXPECT_EQ(Edit1->text(), Loaded);
+        EXPECT_EQ(Window->Logic().Edit1Text, "山田ﾀﾛｳ");
+        EXPECT_EQ(Note->toolTip(), "「山田ﾀﾛｳ」は半角ではありません");
+    }
+    // Redo gives the edit back; undone again, the name saves as it came.
+    const QKeyCombination Redo = QKeySequence(QKeySequence::Redo)[0];
+    QTest::keyClick(Window->windowHandle(), Redo.key(), Redo.keyboardModifiers());
+    EXPECT_EQ(Edit1->text(), " x");
+    QTest::keyClick(Window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::mouseClick(Named("LetSave"), Qt::LeftButton);
+    EXPECT_EQ(ReadAll(File), Bytes);
+    EXPECT_EQ(Note->text(), "");
 }
 
 TEST_F(MEditWindowTest, TheFolderDialogOpensAtTheCurrentMapsFolder)
