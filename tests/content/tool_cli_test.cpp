@@ -1,34 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "base/scratch_dir.h"
+#include "tool_run.h"
 
 namespace {
-
-struct TToolRun {
-    int Status;
-    std::string Output;
-};
 
 // Runs a tool from the build in Dir with the arguments (shell-quoted), stdout and stderr together.
 TToolRun RunTool(const std::string& Tool, const std::string& Dir, const std::string& Args)
 {
-    const std::string Command = "cd '" + Dir + "' && " + MIRVO_BINARY_DIR "/tools/" + Tool + " " + Args + " 2>&1";
-    TToolRun R{-1, ""};
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe)
-        return R;
-    char Buffer[256];
-    while (std::fgets(Buffer, sizeof Buffer, Pipe))
-        R.Output += Buffer;
-    const int Raw = pclose(Pipe);
-    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    return R;
+    return RunCommand("cd '" + Dir + "' && " + MIRVO_BINARY_DIR "/tools/" + Tool + " " + Args + " 2>&1");
 }
 
 struct TTool {

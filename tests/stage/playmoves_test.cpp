@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
 #include "base/scratch_dir.h"
 #include "board_picture.h"
 #include "stage/core/replay_file.h"
+#include "tool_run.h"
 
 using namespace picture;
 
 namespace {
 
-struct ToolRun {
-    int Status;
-    std::string Output;
-};
+using ToolRun = TToolRun;
 
 ToolRun PlayMoves(const std::string& Map, const std::string& Moves)
 {
-    const std::string Command =
-        std::string(MIRVO_BINARY_DIR) + "/tools/playmoves/playmoves '" + Map + "' '" + Moves + "' 2>&1";
-    ToolRun R{-1, ""};
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe)
-        return R;
-    char Buffer[256];
-    while (std::fgets(Buffer, sizeof Buffer, Pipe))
-        R.Output += Buffer;
-    const int Raw = pclose(Pipe);
-    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    return R;
+    return RunCommand(std::string(MIRVO_BINARY_DIR) + "/tools/playmoves/playmoves '" + Map + "' '" + Moves + "' 2>&1");
 }
 
 struct ToolCase {
