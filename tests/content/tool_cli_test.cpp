@@ -10,7 +10,7 @@
 namespace {
 
 // Runs a tool from the build in Dir with the arguments (shell-quoted), stdout and stderr together.
-TToolRun RunTool(const std::string& Tool, const std::string& Dir, const std::string& Args)
+TToolRun RunToolIn(const std::string& Tool, const std::string& Dir, const std::string& Args)
 {
     return RunCommand("cd '" + Dir + "' && " + MIRVO_BINARY_DIR "/tools/" + Tool + " " + Args + " 2>&1");
 }
@@ -38,7 +38,7 @@ TEST(Tools, HelpAndWrongArgumentsShowTheUsageAndWriteNothing)
     ScratchDir Dir;
     for (const TTool& T : Tools)
         for (const char* Args : {"--help", "-h", "", "--nope out", "a b c d e f"}) {
-            const TToolRun R = RunTool(T.Path, Dir.Path.string(), Args);
+            const TToolRun R = RunToolIn(T.Path, Dir.Path.string(), Args);
             EXPECT_EQ(R.Status, 2) << T.Name << " " << Args << ": " << R.Output;
             EXPECT_EQ(R.Output.rfind(std::string("usage: ") + T.Name + " ", 0), 0u) << T.Name << " " << Args << ": " << R.Output;
             EXPECT_EQ(Dir.Files(), std::vector<std::string>{}) << T.Name << " " << Args;
@@ -69,7 +69,7 @@ TEST(Tools, ABadPathIsNamedWithTheSystemsReason)
         {"safpack/safpack", "out.saf missing.lst", 1, "cannot read missing.lst: No such file or directory"},
     };
     for (const auto& C : Cases) {
-        const TToolRun R = RunTool(C.Path, Dir.Path.string(), C.Args);
+        const TToolRun R = RunToolIn(C.Path, Dir.Path.string(), C.Args);
         EXPECT_EQ(R.Status, C.Status) << C.Path << " " << C.Args << ": " << R.Output;
         EXPECT_NE(R.Output.find(C.Says), std::string::npos) << C.Path << " " << C.Args << ": " << R.Output;
         EXPECT_EQ(Dir.Files(), std::vector<std::string>{"afile"}) << C.Path << " " << C.Args;
@@ -79,7 +79,7 @@ TEST(Tools, ABadPathIsNamedWithTheSystemsReason)
 TEST(Tools, TheContentBuilderWritesAnArchiveNamedWithoutAFolder)
 {
     ScratchDir Dir;
-    const TToolRun R = RunTool("content/mirvo_content", Dir.Path.string(), "'" MIRVO_SOURCE_DIR "/data' out.saf");
+    const TToolRun R = RunToolIn("content/mirvo_content", Dir.Path.string(), "'" MIRVO_SOURCE_DIR "/data' out.saf");
     EXPECT_EQ(R.Status, 0) << R.Output;
     EXPECT_EQ(Dir.Files(), std::vector<std::string>{"out.saf"});
 }
