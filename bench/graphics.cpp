@@ -118,7 +118,7 @@ const bool Registered = [] {
         {"BlitXor", &TBitmapX::BlitXor},     {"BlitInvert", &TBitmapX::BlitInvert},
     };
     for (const auto& [Name, Blit] : Keyed)
-        Ops.emplace_back(Name, [Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
+        Ops.emplace_back(Name, [Blit = Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
     for (bool K : {false, true}) {
         const std::string Key = K ? "/KeepKey" : "";
         Ops.emplace_back("Brightness_30" + Key, Fill([K](TBitmapX& B) { B.Brightness(B.BoundsRect, 30, K, nullptr); }));
@@ -139,7 +139,7 @@ const bool Registered = [] {
     for (const auto& [Name, Op] : Ops)
         for (bool Cold : {false, true})
             benchmark::RegisterBenchmark(((Cold ? "cold/" : "") + Name).c_str(),
-                                         [Op, Cold](benchmark::State& State) { RunTimed(State, Cold, Op); })
+                                         [Op = Op, Cold](benchmark::State& State) { RunTimed(State, Cold, Op); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
     return true;

@@ -4,20 +4,16 @@
 #include <string>
 #include <sys/wait.h>
 
-// What a program said on stdout and stderr together, and its exit status (-1 when it
-// did not exit by itself).
+// What a program said on stdout (and stderr, where the command sends it there) and its
+// exit status (-1 when it did not exit by itself).
 struct TProgramRun {
     int Status = -1;
     std::string Output;
 };
 
-// Runs Program with the arguments through the shell, each argument in single quotes.
-inline TProgramRun RunProgram(const std::string& Program, std::initializer_list<std::string> Args)
+// Runs Command through the shell and reads what it prints; add "2>&1" for its errors too.
+inline TProgramRun RunCommand(const std::string& Command)
 {
-    std::string Command = Program;
-    for (const std::string& A : Args)
-        Command += " '" + A + "'";
-    Command += " 2>&1";
     TProgramRun R;
     FILE* Pipe = popen(Command.c_str(), "r");
     if (!Pipe)
@@ -28,4 +24,13 @@ inline TProgramRun RunProgram(const std::string& Program, std::initializer_list<
     const int Raw = pclose(Pipe);
     R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
     return R;
+}
+
+// Runs Program with the arguments, each in single quotes, its errors with its output.
+inline TProgramRun RunProgram(const std::string& Program, std::initializer_list<std::string> Args)
+{
+    std::string Command = Program;
+    for (const std::string& A : Args)
+        Command += " '" + A + "'";
+    return RunCommand(Command + " 2>&1");
 }

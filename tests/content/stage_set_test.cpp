@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of data/ with its stage texts, to change.
+// A copy of data/ with its stage texts, to change: writable even where the source is not.
 struct StageSetCopy : ::testing::Test {
     const fs::path Dir = fs::temp_directory_path() / ("mirvo-stage-set-" + std::to_string(getpid()));
 
@@ -25,9 +25,9 @@ struct StageSetCopy : ::testing::Test {
         fs::create_directories(Dir / "stages");
         for (const fs::directory_entry& E : fs::directory_iterator(MIRVO_SOURCE_DIR "/data"))
             if (E.is_regular_file())
-                fs::copy_file(E.path(), Dir / E.path().filename());
+                CopyWritable(E.path(), Dir / E.path().filename());
         for (const fs::directory_entry& E : fs::directory_iterator(MIRVO_SOURCE_DIR "/data/stages"))
-            fs::copy_file(E.path(), Dir / "stages" / E.path().filename());
+            CopyWritable(E.path(), Dir / "stages" / E.path().filename());
     }
     void TearDown() override { fs::remove_all(Dir); }
 
@@ -48,22 +48,41 @@ struct StageSetCopy : ::testing::Test {
         }
         return "";
     }
-    void Replace(const std::string& File, const std::string& From, const std::string& To) const
+    static void CopyWritable(const fs::path& From, const fs::path& To)
+    {
+        fs::copy_file(From, To);
+        fs::permissions(To, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    }
+    std::string Read(const std::string& File) const
     {
         std::ifstream In(Dir / File, std::ios::binary);
-        std::string Text((std::istreambuf_iterator<char>(In)), {});
+        if (!In)
+            throw std::runtime_error("cannot read " + (Dir / File).string());
+        return {std::istreambuf_iterator<char>(In), {}};
+    }
+    void Write(const std::string& File, const std::string& Text, std::ios::openmode Mode = std::ios::trunc) const
+    {
+        std::ofstream Out(Dir / File, std::ios::binary | Mode);
+        Out << Text;
+        Out.close();
+        if (!Out)
+            throw std::runtime_error("cannot write " + (Dir / File).string());
+    }
+    void Replace(const std::string& File, const std::string& From, const std::string& To) const
+    {
+        std::string Text = Read(File);
         const size_t At = Text.find(From);
         ASSERT_NE(At, std::string::npos) << From;
         Text.replace(At, From.size(), To);
-        std::ofstream(Dir / File, std::ios::binary) << Text;
+        Write(File, Text);
     }
     void SetVersion(int32_t Version) const
     {
-        std::ifstream In(Dir / "manifest.txt", std::ios::binary);
+        std::istringstream In(Read("manifest.txt"));
         std::string Text, L;
         while (std::getline(In, L))
             Text += (L.rfind("A_VERSION ", 0) == 0 ? "A_VERSION  DAT  int32 " + std::to_string(Version) : L) + "\n";
-        std::ofstream(Dir / "manifest.txt", std::ios::binary) << Text;
+        Write("manifest.txt", Text);
     }
 };
 
@@ -103,7 +122,7 @@ TEST_F(StageSetCopy, ANewVersionGivenToTheChangedStagesPasses)
 {
     Replace("stages/Map019.txt", "@.", "@#");
     const std::string Digest = StageSetDigest(Stages());
-    std::ofstream(Dir / "manifest-versions.txt", std::ios::app) << "900 " << Digest << "\n";
+    Write("manifest-versions.txt", "900 " + Digest + "\n", std::ios::app);
     EXPECT_NE(Check().find("set A_VERSION in manifest.txt to 901"), std::string::npos) << Check();
     SetVersion(900);
     EXPECT_EQ(Check(), "");

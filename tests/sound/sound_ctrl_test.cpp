@@ -324,7 +324,7 @@ TEST_F(SoundCtrlTest, AFailureOnTheRefillThreadStopsTheStreamAndTheGameGoesOn)
         Create(true, false);
         auto Path = Music("a.ogg", ToneOgg(2.0));
         PlayMusic(Path, true, 100);
-        SoundCtrl->StreamWave->OnFill = [Inject](TDDSDGenWave* W, TDDSDChannel*, uint32_t, uint32_t) { Inject(W); };
+        SoundCtrl->StreamWave->OnFill = [Inject = Inject](TDDSDGenWave* W, TDDSDChannel*, uint32_t, uint32_t) { Inject(W); };
         testing::internal::CaptureStderr();
         auto& Device = static_cast<TRenderedAudioDevice&>(AudioDevice());
         for (int32_t I = 0; I < 500 && DDSD->GetChannel(0)->IsPlaying() != 0; ++I) {

@@ -1,5 +1,7 @@
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include "platform/core/platform.h"
 #include "stage/core/hist_file.h"
 #include "stage_fixture.h"
@@ -17,6 +19,12 @@ int32_t ArchiveVersion(const TSAF& Archive)
     if (Entry && Entry->size() >= 4)
         std::memcpy(&V, Entry->data(), 4);
     return V;
+}
+
+std::string FileBytes(const std::string& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), {}};
 }
 
 // The save file of the built archive's 20 stages, as the game reads it.
@@ -72,19 +80,27 @@ TEST_F(StageObject, TheLastSaveIsWrittenAndNothingAfterIt)
     EXPECT_EQ(Hist.HighScores[0], 99);
 }
 
-TEST_F(StageObject, ARefusedSaveFileIsLeftAsItIs)
+// A save of the stage set before this one (version 101 named other stages first)
+// is refused, names both versions, the file's first, and is left as it is.
+TEST_F(StageObject, ASaveOfTheEarlierDataVersionIsRefusedAndLeftAsItIs)
 {
+    ASSERT_EQ(ArchiveVersion(*GameArchive), 102);
     THistFile Other;
-    Other.DataVersion = 99;
+    Other.DataVersion = 101;
     Other.StageCount = 20;
+    Other.HighScores[0] = 777;
     std::string Message;
     ASSERT_TRUE(SaveHistory(Dir.File("HIST.DAT"), Other, Message));
-    const auto Before = std::filesystem::last_write_time(Dir.File("HIST.DAT"));
+    const std::string Before = FileBytes(Dir.File("HIST.DAT"));
+    const auto BeforeTime = std::filesystem::last_write_time(Dir.File("HIST.DAT"));
     EXPECT_FALSE(MakeStage().HistoryOk);
     ASSERT_EQ(Base.Backend.MessageBoxes.size(), 1u);
-    EXPECT_NE(Base.Backend.MessageBoxes[0].Text.find("Version 99"), std::string::npos);
+    EXPECT_EQ(Base.Backend.MessageBoxes[0].Text,
+              "セーブデータのバージョンが違います。\rHDのデータは Version 101 用で、\r"
+              "プログラムは Version 102 です。\rHIST.DAT を削除してから、もう一度始めてください。");
     GameStage.reset();
-    EXPECT_EQ(std::filesystem::last_write_time(Dir.File("HIST.DAT")), Before);
+    EXPECT_EQ(FileBytes(Dir.File("HIST.DAT")), Before);
+    EXPECT_EQ(std::filesystem::last_write_time(Dir.File("HIST.DAT")), BeforeTime);
 }
 
 TEST_F(StageObject, AnArchiveWithoutStageDataIsAClearStartUpError)

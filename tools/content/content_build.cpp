@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <map>
 #include <stdexcept>
 
 #include "graphics/core/bitmap.h"
 #include "stage/core/stage_map.h"
+#include "tools/cli/tool_cli.h"
 #include "tools/content/anim_parts.h"
 #include "tools/content/board_fit.h"
 #include "tools/content/board_parts.h"
@@ -96,16 +96,6 @@ TStageSource OnScreenStage(const std::string& DataDir, const std::string& Name)
     return S;
 }
 
-std::string FileText(const std::string& Path)
-{
-    std::ifstream F(Path, std::ios::binary);
-    if (!F)
-        throw std::runtime_error("cannot read " + Path);
-    std::ostringstream Text;
-    Text << F.rdbuf();
-    return Text.str();
-}
-
 } // namespace
 
 void CheckStageSetVersion(const std::string& DataDir, const std::vector<TStageMap>& Stages)
@@ -117,7 +107,7 @@ void CheckStageSetVersion(const std::string& DataDir, const std::vector<TStageMa
     if (Version == Manifest.end())
         throw std::runtime_error("manifest.txt gives no int32 A_VERSION");
     const std::string Path = DataDir + "/manifest-versions.txt";
-    const std::string Problem = StageSetVersionProblem(Version->Value, StageSetDigest(Stages), FileText(Path), Path);
+    const std::string Problem = StageSetVersionProblem(Version->Value, StageSetDigest(Stages), ReadToolFile(Path), Path);
     if (!Problem.empty())
         throw std::runtime_error(Problem);
 }

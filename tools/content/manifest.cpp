@@ -1,10 +1,11 @@
 #include "tools/content/manifest.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "tools/cli/tool_cli.h"
 
 std::vector<TManifestEntry> ParseManifest(const std::string& Text, const std::string& Source)
 {
@@ -65,9 +66,7 @@ std::vector<TManifestEntry> ParseManifest(const std::string& Text, const std::st
 
 std::vector<TManifestEntry> LoadManifest(const std::string& Path)
 {
-    std::ifstream F(Path, std::ios::binary);
-    if (!F)
-        throw std::runtime_error("cannot read " + Path);
+    std::istringstream F(ReadToolFile(Path));
     // "include FILE" lines (FILE beside this one) list their entries at that place.
     const std::string Folder = Path.substr(0, Path.find_last_of('/') + 1);
     std::vector<TManifestEntry> Out;

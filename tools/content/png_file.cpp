@@ -1,6 +1,8 @@
 #include "tools/content/png_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <png.h>
 #include <stdexcept>
@@ -10,7 +12,7 @@ void WritePng(const std::string& Path, const TImage& Img, TRgba Transparent)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> F(std::fopen(Path.c_str(), "wb"), &std::fclose);
     if (!F)
-        throw std::runtime_error("cannot write " + Path);
+        throw std::runtime_error("cannot write " + Path + ": " + std::strerror(errno));
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop Info = Png ? png_create_info_struct(Png) : nullptr;
     if (!Info) {

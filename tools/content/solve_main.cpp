@@ -17,8 +17,9 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "platform/core/safe_file.h"
+#include "tools/cli/tool_cli.h"
 #include "tools/content/solver.h"
 #include "tools/content/stage_table.h"
 #include "tools/content/stage_text.h"
@@ -26,11 +27,6 @@
 namespace {
 
 constexpr size_t DefaultLimit = 20000000;
-
-size_t LimitArg(int argc, char** argv, int At)
-{
-    return At < argc ? std::strtoull(argv[At], nullptr, 10) : DefaultLimit;
-}
 
 void PrintSolution(const char* What, const std::optional<TSolution>& S)
 {
@@ -52,24 +48,38 @@ void PrintSteps(const char* What, const std::vector<int32_t>& Steps)
     std::printf("%s\n", Steps.empty() ? "" : ")");
 }
 
-int Solve(int argc, char** argv)
+const TToolUsage Usage{"mirvo_solve",
+                       "[--ban WORDS | --survey] STAGE.txt [LIMIT] | --table STAGEDIR OUT.md [LIMIT]", 1, 4,
+                       {"--ban", "--survey", "--table"}};
+
+// LIMIT: a count of positions, or the default when not given.
+size_t LimitArg(const std::vector<std::string>& Args, size_t At)
 {
-    int At = 1;
+    if (At >= Args.size())
+        return DefaultLimit;
+    char* End = nullptr;
+    const unsigned long long Limit = std::strtoull(Args[At].c_str(), &End, 10);
+    if (Args[At].empty() || *End != '\0' || Limit == 0)
+        throw std::runtime_error("not a count of positions: " + Args[At]);
+    return size_t(Limit);
+}
+
+int Solve(const std::vector<std::string>& Args)
+{
+    size_t At = 0;
     TBan Ban;
     bool Survey = false;
-    if (std::string(argv[At]) == "--survey") {
+    if (Args[At] == "--survey") {
         Survey = true;
         ++At;
-    } else if (std::string(argv[At]) == "--ban" && argc > At + 1) {
-        Ban = ParseBan(argv[At + 1]);
+    } else if (Args[At] == "--ban" && Args.size() > At + 1) {
+        Ban = ParseBan(Args[At + 1]);
         At += 2;
     }
-    if (At >= argc || argc - At > 2) {
-        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS | --survey] STAGE.txt [LIMIT]\n");
-        return 2;
-    }
-    TStageSource S = LoadStageText(argv[At]);
-    const size_t Limit = LimitArg(argc, argv, At + 1);
+    if (At >= Args.size() || Args.size() - At > 2 || Args[At].starts_with("--"))
+        return ShowUsage(Usage);
+    TStageSource S = LoadStageText(Args[At]);
+    const size_t Limit = LimitArg(Args, At + 1);
     TSearch R = SearchStage(S.Map, Limit, Ban);
     PrintSolution("clear", R.Clear);
     PrintSolution("perfect clear", R.Perfect);
@@ -89,16 +99,11 @@ int Solve(int argc, char** argv)
     return R.Exhausted ? 3 : (R.Clear ? 0 : 1);
 }
 
-int Table(int argc, char** argv)
+int Table(const std::vector<std::string>& Args)
 {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: mirvo_solve --table STAGEDIR OUT.md [LIMIT]\n");
-        return 2;
-    }
-    const std::string Text = StageTable(argv[2], LimitArg(argc, argv, 4));
-    const TSaveResult Saved = ReplaceFileContents(argv[3], {reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
-    if (!Saved)
-        throw std::runtime_error(Saved.Told());
+    if (Args.size() != 3 && Args.size() != 4)
+        return ShowUsage(Usage);
+    WriteToolFile(Args[2], StageTable(Args[1], LimitArg(Args, 3)));
     return 0;
 }
 
@@ -106,14 +111,7 @@ int Table(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mirvo_solve [--ban WORDS | --survey] STAGE.txt [LIMIT] | --table STAGEDIR OUT.md [LIMIT]\n");
-        return 2;
-    }
-    try {
-        return std::string(argv[1]) == "--table" ? Table(argc, argv) : Solve(argc, argv);
-    } catch (const std::exception& E) {
-        std::fprintf(stderr, "mirvo_solve: %s\n", E.what());
-        return 2;
-    }
+    return RunTool(Usage, argc, argv, [](const std::vector<std::string>& Args) {
+        return Args[0] == "--table" ? Table(Args) : Solve(Args);
+    }, 2);
 }

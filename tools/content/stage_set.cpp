@@ -19,6 +19,18 @@ std::vector<uint8_t> SizeBytes(size_t N)
     return {uint8_t(N), uint8_t(N >> 8), uint8_t(N >> 16), uint8_t(N >> 24)};
 }
 
+// The manifest line for a version, quoted; appended piece by piece, as GCC's -O3
+// raises a false -Wrestrict on a chain of operator+ starting from a literal.
+std::string QuotedLine(int32_t Version, const std::string& Digest)
+{
+    std::string Line = "\"";
+    Line += std::to_string(Version);
+    Line += ' ';
+    Line += Digest;
+    Line += '"';
+    return Line;
+}
+
 } // namespace
 
 std::string StageSetDigest(const std::vector<TStageMap>& Stages)
@@ -58,15 +70,14 @@ std::string StageSetVersionProblem(int32_t Version, const std::string& Digest, c
             return VersionsPath + ":" + std::to_string(Line) + ": version " + First + " listed twice";
     }
     const int32_t Next = std::max(Version, Given.empty() ? Version : Given.rbegin()->first) + 1;
-    const std::string Line = "\"" + std::to_string(Next) + " " + Digest + "\"";
     const std::string Todo = ": set A_VERSION in manifest.txt to " + std::to_string(Next) + " and add the line " +
-                             Line + " to " + VersionsPath +
+                             QuotedLine(Next, Digest) + " to " + VersionsPath +
                              ", so that the game refuses a save file of the old stages instead of showing it "
                              "against the new ones";
     auto It = Given.find(Version);
     if (It == Given.end() && (Given.empty() || Version > Given.rbegin()->first))
-        return "data version " + std::to_string(Version) + " is not in " + VersionsPath + ": add the line \"" +
-               std::to_string(Version) + " " + Digest + "\" to it";
+        return "data version " + std::to_string(Version) + " is not in " + VersionsPath + ": add the line " +
+               QuotedLine(Version, Digest) + " to it";
     if (It == Given.end())
         return "data version " + std::to_string(Version) + " is not in " + VersionsPath + Todo;
     if (It->second != Digest)

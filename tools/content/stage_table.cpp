@@ -92,7 +92,7 @@ std::vector<TStageFigures> SearchStageSet(const std::string& StageDir, size_t Li
     std::vector<TStageFigures> Out;
     for (int32_t N = 0;; ++N) {
         const std::string Path = StageDir + "/" + StageMapEntryName(N) + ".txt";
-        if (!std::filesystem::exists(Path))
+        if (N > 0 && !std::filesystem::exists(Path))
             return Out;
         Out.push_back(SearchStageFigures(Path, Limit));
     }

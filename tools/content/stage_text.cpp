@@ -1,11 +1,11 @@
 #include "tools/content/stage_text.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "stage/core/cell_codes.h"
+#include "tools/cli/tool_cli.h"
 
 int CellCodeOf(char C)
 {
@@ -146,10 +146,5 @@ TStageSource ParseStageText(const std::string& Text, const std::string& Source)
 
 TStageSource LoadStageText(const std::string& Path)
 {
-    std::ifstream F(Path, std::ios::binary);
-    if (!F)
-        throw std::runtime_error("cannot read " + Path);
-    std::ostringstream Text;
-    Text << F.rdbuf();
-    return ParseStageText(Text.str(), Path);
+    return ParseStageText(ReadToolFile(Path), Path);
 }

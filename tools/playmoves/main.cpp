@@ -1,7 +1,8 @@
 // Plays a move list on a stage map through the rules and tells whether it clears.
 //
-//   playmoves MAP.NBP MOVES
+//   playmoves MAP MOVES
 //
+// MAP is a stage map file (*.NBP) or a stage text (*.txt, as in data/stages).
 // MOVES is a replay file (*.DID), @FILE for a text file of moves, or the moves
 // themselves: the codes 0 right, 1 left, 2 up, 3 down, 4 pause, or the letters
 // R L U D (P pause), in any case; spaces and line breaks are skipped.
@@ -10,25 +11,44 @@
 // replay file's trailer says.
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 #include "platform/core/safe_file.h"
 #include "stage/core/map_loader.h"
 #include "stage/core/replay_file.h"
 #include "stage/core/rules.h"
+#include "tools/cli/tool_cli.h"
+#include "tools/content/stage_text.h"
 
 namespace {
 
 constexpr int64_t MaxInputSize = 16 << 20;
 
-bool EndsWithDid(const std::string& Name)
+bool EndsWith(const std::string& Name, const std::string& Suffix)
 {
-    if (Name.size() < 4)
+    if (Name.size() < Suffix.size())
         return false;
-    std::string Tail = Name.substr(Name.size() - 4);
+    std::string Tail = Name.substr(Name.size() - Suffix.size());
     for (char& C : Tail)
         C = char(std::toupper(static_cast<unsigned char>(C)));
-    return Tail == ".DID";
+    return Tail == Suffix;
+}
+
+// The map of a stage map file or of a stage text.
+bool ReadMap(const std::string& Name, TStageMap& Map, std::string& Error)
+{
+    if (EndsWith(Name, ".TXT")) {
+        try {
+            Map = LoadStageText(Name).Map;
+            return true;
+        } catch (const std::exception& E) {
+            Error = E.what();
+            return false;
+        }
+    }
+    std::vector<uint8_t> Bytes;
+    return ReadWholeFile(Name, MaxInputSize, Bytes, Error) && DecodeStageMap(Bytes, Name, Map, Error);
 }
 
 bool ParseMoves(const std::string& Text, std::vector<uint8_t>& Moves, std::string& Error)
@@ -94,28 +114,20 @@ void PrintBoard(const TStageRules& S)
         std::printf("  %s\n", Row.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int PlayMoves(const std::string& MapName, const std::string& MovesArg)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: playmoves MAP.NBP (REPLAY.DID | @MOVES.TXT | MOVES)\n");
-        return 2;
-    }
-    const std::string MapName = argv[1], MovesArg = argv[2];
     std::vector<uint8_t> Bytes;
     std::string Error;
     TStageMap Map;
     TLoadedMap Loaded;
-    if (!ReadWholeFile(MapName, MaxInputSize, Bytes, Error) || !DecodeStageMap(Bytes, MapName, Map, Error) ||
-        !LoadStageMap(Map, MapName, Loaded, Error)) {
+    if (!ReadMap(MapName, Map, Error) || !LoadStageMap(Map, MapName, Loaded, Error)) {
         std::fprintf(stderr, "playmoves: %s\n", Error.c_str());
         return 2;
     }
 
     std::vector<uint8_t> Moves;
     TReplay Replay;
-    const bool FromReplay = EndsWithDid(MovesArg);
+    const bool FromReplay = EndsWith(MovesArg, ".DID");
     if (FromReplay) {
         if (!ReadWholeFile(MovesArg, MaxInputSize, Bytes, Error)) {
             std::fprintf(stderr, "playmoves: %s\n", Error.c_str());
@@ -172,4 +184,12 @@ int main(int argc, char** argv)
         return 3;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool({"playmoves", "(MAP.NBP | STAGE.txt) (REPLAY.DID | @MOVES.TXT | MOVES)", 2, 2}, argc, argv,
+                   [](const std::vector<std::string>& Args) { return PlayMoves(Args[0], Args[1]); }, 2);
 }

@@ -6,33 +6,19 @@
 // Blank lines and lines starting with '#' are skipped. Later entries win over earlier
 // ones of the same name when the archive is read.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/cli/tool_cli.h"
 #include "tools/safpack/saf_writer.h"
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    if (!In)
-        throw std::runtime_error("cannot open " + Path);
-    std::vector<uint8_t> Data((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    if (In.bad())
-        throw std::runtime_error("cannot read " + Path);
-    return Data;
-}
-
 std::vector<TSafSource> ReadList(const std::string& ListPath)
 {
-    std::ifstream In(ListPath);
-    if (!In)
-        throw std::runtime_error("cannot open " + ListPath);
+    std::istringstream In(ReadToolFile(ListPath));
     size_t Slash = ListPath.rfind('/');
     std::string Folder = Slash == std::string::npos ? "" : ListPath.substr(0, Slash + 1);
     std::vector<TSafSource> Entries;
@@ -51,7 +37,8 @@ std::vector<TSafSource> ReadList(const std::string& ListPath)
             throw std::runtime_error(Where + "expected NAME KIND raw|sound PATH");
         if (Path[0] != '/')
             Path = Folder + Path;
-        std::vector<uint8_t> Data = ReadWholeFile(Path);
+        const std::string Bytes = ReadToolFile(Path);
+        std::vector<uint8_t> Data(Bytes.begin(), Bytes.end());
         Entries.push_back(Form == "sound" ? SafSoundSource(Name, Kind, std::move(Data))
                                           : TSafSource{Name, Kind, std::move(Data)});
     }
@@ -62,17 +49,10 @@ std::vector<TSafSource> ReadList(const std::string& ListPath)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: safpack OUTPUT LIST\n");
-        return 2;
-    }
-    try {
-        std::vector<TSafSource> Entries = ReadList(argv[2]);
-        WriteSafFile(argv[1], Entries);
-        std::printf("%s: %zu entries\n", argv[1], Entries.size());
-    } catch (const std::exception& E) {
-        std::fprintf(stderr, "safpack: %s\n", E.what());
-        return 1;
-    }
-    return 0;
+    return RunTool({"safpack", "OUTPUT LIST", 2, 2}, argc, argv, [](const std::vector<std::string>& Args) {
+        std::vector<TSafSource> Entries = ReadList(Args[1]);
+        WriteSafFile(Args[0], Entries);
+        std::printf("%s: %zu entries\n", Args[0].c_str(), Entries.size());
+        return 0;
+    });
 }

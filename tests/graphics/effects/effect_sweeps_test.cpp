@@ -112,7 +112,7 @@ TEST_F(EffectSweeps, TransitionBlindsShowTheirLinesFrameByFrame) {
         for (auto [W, H] : Sizes)
             for (int32_t S : Grains) {
                 auto source = Pattern(W, H, 4);
-                Check(*rule, W, H, S, [&](TBitmapX& T, TControl* C) { run(T, X, Y, *source, S, 0, C); },
+                Check(*rule, W, H, S, [&, run = run](TBitmapX& T, TControl* C) { run(T, X, Y, *source, S, 0, C); },
                       [&](TBitmapX& M, int32_t x, int32_t y) { std::memcpy(M.PixelAddress(X + x, Y + y), source->PixelAddress(x, y), 3); });
             }
 }
@@ -128,7 +128,7 @@ TEST_F(EffectSweeps, CanvasBlindsShowTheirLinesFrameByFrame) {
             for (int32_t S : Grains) {
                 auto picture = Pattern(W, H, 4);
                 Check(*rule, W, H, S,
-                      [&](TBitmapX& T, TControl* C) {
+                      [&, run = run](TBitmapX& T, TControl* C) {
                           TCanvas canvas(T);
                           run(canvas, X, Y, *picture, S, 0, C);
                       },
@@ -145,7 +145,7 @@ TEST_F(EffectSweeps, FillBlindsFillTheirLinesFrameByFrame) {
     for (auto [run, rule] : kinds)
         for (auto [W, H] : Sizes)
             for (int32_t S : Grains)
-                Check(*rule, W, H, S, [&](TBitmapX& T, TControl* C) { run(T, {X, Y, X + W, Y + H}, S, 0, 0x102030, C); },
+                Check(*rule, W, H, S, [&, run = run, W = W, H = H](TBitmapX& T, TControl* C) { run(T, {X, Y, X + W, Y + H}, S, 0, 0x102030, C); },
                       [&](TBitmapX& M, int32_t x, int32_t y) {
                           uint8_t* p = M.PixelAddress(X + x, Y + y);
                           p[0] = 0x10;  // blue, green, red of $102030
