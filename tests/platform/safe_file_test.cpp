@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include "base/scratch_dir.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
+#include "system_faults.h"
 
 namespace {
 
@@ -340,4 +343,131 @@ TEST(SafeFile, FolderOfKeepsTheTrailingSlash)
         {"HIST.DAT", "./"}, {"/a/b/HIST.DAT", "/a/b/"}, {"a/", "a/"}, {"/x", "/"}};
     for (const auto& [Path, Folder] : Cases)
         EXPECT_EQ(FolderOf(Path), Folder) << Path;
+}
+
+namespace {
+
+// The saves the programs make: the save file and a map written whole, and a replay
+// whose temp file, written as the play goes, is committed (and dropped when refused).
+struct TSavePath {
+    const char* Name;
+    TSaveResult (*Save)(const std::string& Target, const std::vector<uint8_t>& Bytes);
+};
+
+TSaveResult SaveWhole(const std::string& Target, const std::vector<uint8_t>& Bytes)
+{
+    return ReplaceFileContents(Target, Bytes);
+}
+
+TSaveResult SaveReplay(const std::string& Target, const std::vector<uint8_t>& Bytes)
+{
+    std::string Temp, Cause;
+    const int Fd = CreateUniqueFile(FolderOf(Target), "PQ", Temp, Cause);
+    if (Fd < 0)
+        return {false, Target, Cause};
+    EXPECT_TRUE(WriteAt(Fd, Bytes, 0));
+    const TSaveResult Saved = CommitTempFile(Fd, Temp, Target);
+    if (!Saved)
+        unlink(Temp.c_str());
+    return Saved;
+}
+
+const TSavePath SavePaths[] = {{"HIST.DAT", SaveWhole}, {"MAP.NBP", SaveWhole}, {"MAP.DID", SaveReplay}};
+
+ino_t InodeOf(const std::string& Name)
+{
+    struct stat St{};
+    EXPECT_EQ(stat(Name.c_str(), &St), 0) << Name;
+    return St.st_ino;
+}
+
+}  // namespace
+
+// A file that is a mount point of its own cannot be renamed over (EBUSY): its new
+// contents are written into it, longer or shorter than the old, its mode kept and no
+// temp file left. Any other failure of the rename is a refusal that leaves it alone.
+TEST(SafeFile, ASaveOntoAFileThatCannotBeRenamedOverIsWrittenIntoIt)
+{
+    system_faults::TScopedFaults Faults;
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        ScratchDir Dir;
+        const std::string Target = Dir.Write(Path.Name, {7, 7, 7});
+        ASSERT_EQ(chmod(Target.c_str(), 0640), 0);
+        const ino_t Inode = InodeOf(Target);
+        int Busy = EBUSY;
+        system_faults::BeforeRename = [&](const char*, const char* New) { return New == Target ? Busy : 0; };
+        for (const std::vector<uint8_t>& Bytes : {std::vector<uint8_t>{1, 2, 3, 4, 5}, std::vector<uint8_t>{9}}) {
+            const TSaveResult Saved = Path.Save(Target, Bytes);
+            ASSERT_TRUE(Saved) << Why(Saved);
+            EXPECT_EQ(ReadBack(Target), Bytes);
+            EXPECT_EQ(InodeOf(Target), Inode);
+            EXPECT_EQ(ModeOf(Target), mode_t(0640));
+            EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
+        }
+        Busy = EPERM;
+        const TSaveResult Refused = Path.Save(Target, {4, 4});
+        EXPECT_FALSE(Refused);
+        EXPECT_EQ(Refused.Path, Target);
+        EXPECT_EQ(Refused.Cause, std::strerror(EPERM));
+        EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{9});
+        EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
+    }
+}
+
+// The same on a real bind mount, in a mount namespace of a child's own where the
+// system allows one: the file mounted in place gets the new bytes.
+TEST(SafeFile, ASaveOntoABindMountedFileLandsInIt)
+{
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        ScratchDir Dir;
+        std::filesystem::create_directories(Dir.Path / "volume");
+        const std::string Source = Dir.Write(std::string("volume/") + Path.Name, {7, 7, 7});
+        std::filesystem::create_directories(Dir.Path / "game");
+        const std::string Target = Dir.Write(std::string("game/") + Path.Name, {});
+        const std::vector<uint8_t> Bytes{1, 2, 3, 4, 5};
+        const pid_t Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(Source.c_str(), Target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                _exit(77);
+            const TSaveResult Saved = Path.Save(Target, Bytes);
+            if (!Saved)
+                std::fprintf(stderr, "%s\n", Why(Saved).c_str());
+            _exit(Saved ? 0 : 1);
+        }
+        int Status = 0;
+        ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+        ASSERT_TRUE(WIFEXITED(Status));
+        if (WEXITSTATUS(Status) == 77)
+            GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        EXPECT_EQ(ReadBack(Source), Bytes);
+        EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{});
+        EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"game", "volume"}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path / "game"), {}), 1);
+    }
+}
+
+// The file is checked once more right before the rename: made read-only while the
+// temp file was flushed, it is refused and stays as it was.
+TEST(SafeFile, AFileMadeReadOnlyDuringTheFlushIsNotReplaced)
+{
+    system_faults::TScopedFaults Faults;
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        ScratchDir Dir;
+        const std::string Target = Dir.Write(Path.Name, {7, 7, 7});
+        ASSERT_EQ(chmod(Target.c_str(), 0644), 0);
+        system_faults::AfterFsync = [&](int) { chmod(Target.c_str(), 0444); };
+        const TSaveResult Saved = Path.Save(Target, {1, 2});
+        EXPECT_FALSE(Saved);
+        EXPECT_EQ(Saved.Path, Target);
+        EXPECT_EQ(Saved.Cause, std::strerror(EACCES));
+        EXPECT_EQ(ModeOf(Target), mode_t(0444));
+        EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{7, 7, 7}));
+        EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
+    }
 }
