@@ -42,6 +42,9 @@ const char* KindOf(mode_t Mode)
 
 std::string SystemCause(int Code) { return std::strerror(Code); }
 
+// Why a save refuses a file of Mode that is not a plain one.
+std::string NotPlainFile(mode_t Mode) { return std::string("is ") + KindOf(Mode) + "; a save replaces only a plain file"; }
+
 TSaveResult Refused(const std::string& FileName, std::string Cause) { return {false, FileName, std::move(Cause)}; }
 
 // Sets Cause to the system's reason for the call that just failed; false.
@@ -87,7 +90,7 @@ bool SavableTarget(const std::string& Target, std::string& Cause)
         return false;
     }
     if (!S_ISREG(St.st_mode)) {
-        Cause = std::string("is ") + KindOf(St.st_mode) + "; a save replaces only a plain file";
+        Cause = NotPlainFile(St.st_mode);
         return false;
     }
     if ((St.st_mode & 0222) == 0) {
@@ -184,8 +187,9 @@ bool WriteInPlace(int From, const std::string& Target, std::string& Cause)
     struct stat St;
     bool Done = fstat(To, &St) == 0;
     if (Done && !S_ISREG(St.st_mode)) {
-        errno = EINVAL;
-        Done = false;
+        close(To);
+        Cause = NotPlainFile(St.st_mode);
+        return false;
     }
     if (Done && off_t(Bytes.size()) > St.st_size) {
         const int Code = posix_fallocate(To, 0, off_t(Bytes.size()));

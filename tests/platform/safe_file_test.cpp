@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
@@ -415,8 +418,43 @@ TEST(SafeFile, ASaveOntoAFileThatCannotBeRenamedOverIsWrittenIntoIt)
     }
 }
 
-// The same on a real bind mount, in a mount namespace of a child's own where the
-// system allows one: the file mounted in place gets the new bytes.
+// Runs Body in a child with a mount namespace of its own: what Body returns (empty
+// when all went as it should), or nullopt where the system gives no such namespace.
+std::optional<std::string> InOwnMountNamespace(const std::function<std::string()>& Body)
+{
+    int Said[2];
+    if (pipe(Said) != 0)
+        return "no pipe";
+    std::fflush(nullptr);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Said[0]);
+        const bool Own = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const std::string Text = Own ? Body() : std::string("\x01");
+        (void)!write(Said[1], Text.data(), Text.size());
+        _exit(0);
+    }
+    close(Said[1]);
+    std::string Text;
+    char Part[256];
+    for (ssize_t N; (N = read(Said[0], Part, sizeof Part)) > 0;)
+        Text.append(Part, size_t(N));
+    close(Said[0]);
+    waitpid(Child, nullptr, 0);
+    if (Text == "\x01")
+        return std::nullopt;
+    return Text;
+}
+
+// Mounts the file Source in place of Target: empty, or why it could not.
+std::string BindMount(const std::string& Source, const std::string& Target)
+{
+    return mount(Source.c_str(), Target.c_str(), nullptr, MS_BIND, nullptr) == 0
+               ? ""
+               : "bind mount: " + std::string(std::strerror(errno));
+}
+
+// The same on a real bind mount: the file mounted in place gets the new bytes.
 TEST(SafeFile, ASaveOntoABindMountedFileLandsInIt)
 {
     for (const TSavePath& Path : SavePaths) {
@@ -427,26 +465,55 @@ TEST(SafeFile, ASaveOntoABindMountedFileLandsInIt)
         std::filesystem::create_directories(Dir.Path / "game");
         const std::string Target = Dir.Write(std::string("game/") + Path.Name, {});
         const std::vector<uint8_t> Bytes{1, 2, 3, 4, 5};
-        const pid_t Child = fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount(Source.c_str(), Target.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                _exit(77);
+        const std::optional<std::string> Failure = InOwnMountNamespace([&] {
+            const std::string Mounted = BindMount(Source, Target);
+            if (!Mounted.empty())
+                return Mounted;
             const TSaveResult Saved = Path.Save(Target, Bytes);
-            if (!Saved)
-                std::fprintf(stderr, "%s\n", Why(Saved).c_str());
-            _exit(Saved ? 0 : 1);
-        }
-        int Status = 0;
-        ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-        ASSERT_TRUE(WIFEXITED(Status));
-        if (WEXITSTATUS(Status) == 77)
+            return Saved ? std::string() : Why(Saved);
+        });
+        if (!Failure)
             GTEST_SKIP() << "no mount namespace of its own here";
-        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        EXPECT_EQ(*Failure, "");
         EXPECT_EQ(ReadBack(Source), Bytes);
         EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{});
         EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"game", "volume"}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path / "game"), {}), 1);
+    }
+}
+
+// A save written into a mounted file that its volume has no room for is refused
+// before a byte is written: the old file stays whole.
+TEST(SafeFile, AMountedFileOnAFullVolumeKeepsItsOldContents)
+{
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        ScratchDir Dir;
+        std::filesystem::create_directories(Dir.Path / "volume");
+        const std::string Source = Dir.File(std::string("volume/") + Path.Name);
+        std::filesystem::create_directories(Dir.Path / "game");
+        const std::string Target = Dir.Write(std::string("game/") + Path.Name, {});
+        const std::optional<std::string> Failure = InOwnMountNamespace([&]() -> std::string {
+            if (mount("tmpfs", Dir.File("volume").c_str(), "tmpfs", 0, "size=64k") != 0)
+                return "tmpfs: " + std::string(std::strerror(errno));
+            Dir.Write(std::string("volume/") + Path.Name, {7, 7, 7});
+            const std::string Mounted = BindMount(Source, Target);
+            if (!Mounted.empty())
+                return Mounted;
+            const TSaveResult Saved = Path.Save(Target, std::vector<uint8_t>(256 * 1024, 1));
+            if (Saved)
+                return "saved";
+            std::string Error;
+            std::vector<uint8_t> Old;
+            if (!ReadWholeFile(Source, 1 << 20, Old, Error))
+                return Error;
+            if (Old != std::vector<uint8_t>{7, 7, 7})
+                return "the old file holds " + std::to_string(Old.size()) + " bytes";
+            return Saved.Cause;
+        });
+        if (!Failure)
+            GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(*Failure, std::strerror(ENOSPC));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path / "game"), {}), 1);
     }
 }
