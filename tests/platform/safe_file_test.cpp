@@ -377,6 +377,21 @@ TSaveResult SaveReplay(const std::string& Target, const std::vector<uint8_t>& By
 
 const TSavePath SavePaths[] = {{"HIST.DAT", SaveWhole}, {"MAP.NBP", SaveWhole}, {"MAP.DID", SaveReplay}};
 
+// Runs Check for each save path on a file {7, 7, 7} of Mode in a folder of its own,
+// and clears the faults it set.
+void OnEachSavePath(mode_t Mode,
+                    const std::function<void(const TSavePath&, const ScratchDir&, const std::string&)>& Check)
+{
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        system_faults::TScopedFaults Faults;
+        ScratchDir Dir;
+        const std::string Target = Dir.Write(Path.Name, {7, 7, 7});
+        ASSERT_EQ(chmod(Target.c_str(), Mode), 0);
+        Check(Path, Dir, Target);
+    }
+}
+
 ino_t InodeOf(const std::string& Name)
 {
     struct stat St{};
@@ -391,12 +406,7 @@ ino_t InodeOf(const std::string& Name)
 // temp file left. Any other failure of the rename is a refusal that leaves it alone.
 TEST(SafeFile, ASaveOntoAFileThatCannotBeRenamedOverIsWrittenIntoIt)
 {
-    system_faults::TScopedFaults Faults;
-    for (const TSavePath& Path : SavePaths) {
-        SCOPED_TRACE(Path.Name);
-        ScratchDir Dir;
-        const std::string Target = Dir.Write(Path.Name, {7, 7, 7});
-        ASSERT_EQ(chmod(Target.c_str(), 0640), 0);
+    OnEachSavePath(0640, [](const TSavePath& Path, const ScratchDir& Dir, const std::string& Target) {
         const ino_t Inode = InodeOf(Target);
         int Busy = EBUSY;
         system_faults::BeforeRename = [&](const char*, const char* New) { return New == Target ? Busy : 0; };
@@ -415,7 +425,7 @@ TEST(SafeFile, ASaveOntoAFileThatCannotBeRenamedOverIsWrittenIntoIt)
         EXPECT_EQ(Refused.Cause, std::strerror(EPERM));
         EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{9});
         EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
-    }
+    });
 }
 
 // Runs Body in a child with a mount namespace of its own: what Body returns (empty
@@ -522,12 +532,7 @@ TEST(SafeFile, AMountedFileOnAFullVolumeKeepsItsOldContents)
 // temp file was flushed, it is refused and stays as it was.
 TEST(SafeFile, AFileMadeReadOnlyDuringTheFlushIsNotReplaced)
 {
-    system_faults::TScopedFaults Faults;
-    for (const TSavePath& Path : SavePaths) {
-        SCOPED_TRACE(Path.Name);
-        ScratchDir Dir;
-        const std::string Target = Dir.Write(Path.Name, {7, 7, 7});
-        ASSERT_EQ(chmod(Target.c_str(), 0644), 0);
+    OnEachSavePath(0644, [](const TSavePath& Path, const ScratchDir& Dir, const std::string& Target) {
         system_faults::AfterFsync = [&](int) { chmod(Target.c_str(), 0444); };
         const TSaveResult Saved = Path.Save(Target, {1, 2});
         EXPECT_FALSE(Saved);
@@ -536,5 +541,5 @@ TEST(SafeFile, AFileMadeReadOnlyDuringTheFlushIsNotReplaced)
         EXPECT_EQ(ModeOf(Target), mode_t(0444));
         EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{7, 7, 7}));
         EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
-    }
+    });
 }
