@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* MutexName = "VELDRANE_2004_2";
 constexpr const char* ArchiveName = "MIRVO.SAF";
+// Held in the game's folder, beside the save file, by the game that runs on it.
+constexpr const char* FolderLockName = "MIRVO.LCK";
 
 std::string ArchivePath() { return ExeDir + ArchiveName; }
 
@@ -35,7 +37,7 @@ int ProgramBlock() {
         return 1;
     }
     // The game's folder is locked too: it holds the save file.
-    TSingleInstance Instance(MutexName, ExeDir);
+    TSingleInstance Instance(MutexName, ExeDir + FolderLockName);
     if (Instance.HeldElsewhere()) return 0;
     if (!Instance.Acquired()) {
         ShowMessage("ゲームが二重に起動されないためのロックファイルを作れません。\n" + Instance.Error());

@@ -42,7 +42,17 @@ const char* KindOf(mode_t Mode)
 
 std::string SystemCause(int Code) { return std::strerror(Code); }
 
+// Why a save refuses a file of Mode that is not a plain one.
+std::string NotPlainFile(mode_t Mode) { return std::string("is ") + KindOf(Mode) + "; a save replaces only a plain file"; }
+
 TSaveResult Refused(const std::string& FileName, std::string Cause) { return {false, FileName, std::move(Cause)}; }
+
+// Sets Cause to the system's reason for the call that just failed; false.
+bool Failed(std::string& Cause)
+{
+    Cause = SystemCause(errno);
+    return false;
+}
 
 // The file a save of FileName writes: FileName, or the end of its chain of links.
 bool ResolveSaveTarget(const std::string& FileName, std::string& Target, std::string& Cause)
@@ -80,7 +90,7 @@ bool SavableTarget(const std::string& Target, std::string& Cause)
         return false;
     }
     if (!S_ISREG(St.st_mode)) {
-        Cause = std::string("is ") + KindOf(St.st_mode) + "; a save replaces only a plain file";
+        Cause = NotPlainFile(St.st_mode);
         return false;
     }
     if ((St.st_mode & 0222) == 0) {
@@ -162,6 +172,74 @@ void KeepOwnerAndMode(int Fd, const struct stat& Old)
         fchown(Fd, Old.st_uid, Old.st_gid) != 0 && fchown(Fd, uid_t(-1), Old.st_gid) != 0)
         Mode = (Mode & ~mode_t(070)) | ((Mode & 07) << 3);
     fchmod(Fd, Mode);
+}
+
+// Writes the flushed temp file From into Target itself, and flushes it. Room for a
+// longer file is taken first, so that a full disk leaves the old contents.
+bool WriteInPlace(int From, const std::string& Target, std::string& Cause)
+{
+    std::vector<uint8_t> Bytes;
+    if (!ReadAllOf(From, Bytes))
+        return Failed(Cause);
+    const int To = open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (To < 0)
+        return Failed(Cause);
+    struct stat St;
+    bool Done = fstat(To, &St) == 0;
+    if (Done && !S_ISREG(St.st_mode)) {
+        close(To);
+        Cause = NotPlainFile(St.st_mode);
+        return false;
+    }
+    if (Done && off_t(Bytes.size()) > St.st_size) {
+        const int Code = posix_fallocate(To, 0, off_t(Bytes.size()));
+        errno = Code;
+        Done = Code == 0 || Code == EOPNOTSUPP;
+    }
+    Done = Done && WriteAt(To, Bytes, 0) && ftruncate(To, off_t(Bytes.size())) == 0 && fsync(To) == 0;
+    if (!Done)
+        Failed(Cause);
+    if (close(To) != 0 && Done)
+        Done = Failed(Cause);
+    return Done;
+}
+
+// Makes the written temp file Fd the file FileName names, as CommitTempFile does.
+bool PlaceTempFile(int Fd, const std::string& TempName, const std::string& FileName, std::string& Cause)
+{
+    std::string Target;
+    if (!ResolveSaveTarget(FileName, Target, Cause) || !SavableTarget(Target, Cause))
+        return false;
+    struct stat Old;
+    if (stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode))
+        KeepOwnerAndMode(Fd, Old);
+    if (fsync(Fd) != 0)
+        return Failed(Cause);
+    // Once more after the flush, which takes a while: a change of mode or owner made
+    // meanwhile is honoured.
+    if (!SavableTarget(Target, Cause))
+        return false;
+    if (rename(TempName.c_str(), Target.c_str()) == 0)
+        return true;
+    // A file that is a mount point of its own (a single file bind-mounted into place,
+    // as a container gives a volume) cannot be renamed over; it can only be written.
+    if (errno == EBUSY) {
+        if (!WriteInPlace(Fd, Target, Cause))
+            return false;
+        unlink(TempName.c_str());
+        return true;
+    }
+    // A link may lead to another file system, where the temp file cannot be renamed.
+    std::vector<uint8_t> Copy;
+    if (errno != EXDEV || !ReadAllOf(Fd, Copy))
+        return Failed(Cause);
+    const TSaveResult Copied = ReplaceFileContents(Target, Copy);
+    if (!Copied) {
+        Cause = Copied.Cause;
+        return false;
+    }
+    unlink(TempName.c_str());
+    return true;
 }
 
 }  // namespace
@@ -260,35 +338,13 @@ int RemoveLeftoverTempFiles(const std::string& Folder)
 
 TSaveResult CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName)
 {
-    std::string Target, Cause;
-    bool Done = ResolveSaveTarget(FileName, Target, Cause) && SavableTarget(Target, Cause);
-    struct stat Old;
-    if (Done && stat(Target.c_str(), &Old) == 0 && S_ISREG(Old.st_mode))
-        KeepOwnerAndMode(Fd, Old);
-    if (Done && fsync(Fd) != 0) {
-        Cause = SystemCause(errno);
-        Done = false;
-    }
-    const bool Moved = Done && rename(TempName.c_str(), Target.c_str()) == 0;
-    // A link may lead to another file system, where the temp file cannot be renamed.
-    std::vector<uint8_t> Copy;
-    if (Done && !Moved && (errno != EXDEV || !ReadAllOf(Fd, Copy))) {
-        Cause = SystemCause(errno);
-        Done = false;
-    }
+    std::string Cause;
+    bool Done = PlaceTempFile(Fd, TempName, FileName, Cause);
     if (close(Fd) != 0 && Done) {
         Cause = SystemCause(errno);
         Done = false;
     }
-    if (!Done)
-        return Refused(FileName, Cause);
-    if (Moved)
-        return {};
-    TSaveResult Copied = ReplaceFileContents(Target, Copy);
-    if (!Copied)
-        return Refused(FileName, Copied.Cause);
-    unlink(TempName.c_str());
-    return Copied;
+    return Done ? TSaveResult{} : Refused(FileName, Cause);
 }
 
 std::string TSaveResult::Told() const { return ShownPath(Path) + ": " + Cause; }

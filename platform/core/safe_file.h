@@ -19,7 +19,9 @@ struct TSaveResult {
 };
 
 // Files the player keeps are never left half-written: they are written to a
-// new file in the folder of the file they replace, flushed, and renamed over it.
+// new file in the folder of the file they replace, flushed, and renamed over it;
+// only a file mounted in place of its own, which no rename can replace, is
+// written into instead.
 // A symbolic link is written through to the file it names, and the new file
 // takes the old one's permissions (and owner and group where the system allows).
 // Only a plain file that this user may write, as an open for writing would allow,

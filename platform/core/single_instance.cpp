@@ -27,18 +27,31 @@ std::string Environment(const char* Name)
     return Value ? Value : "";
 }
 
-// Opens the lock file Path, made if missing, only when it is a plain file of this
-// user with no other name: a file or link that someone else placed is refused.
-int OpenLockFile(const std::string& Path, std::string& Why)
+// Opens the lock file Path, made with Mode if missing, when it is a plain file; a
+// link is never followed. Why gets the reason when it is not.
+int OpenLockFile(const std::string& Path, mode_t Mode, std::string& Why, struct stat& St)
 {
-    const int Fd = open(Path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int Fd = open(Path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, Mode);
     if (Fd < 0) {
         const int Code = errno;
         Why += Path + ": " + (Code == ELOOP ? "is a link" : std::strerror(Code)) + "\n";
         return -1;
     }
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        Why += Path + ": is not a plain file\n";
+        close(Fd);
+        return -1;
+    }
+    return Fd;
+}
+
+// The lock file of a name, only when it is a file of this user with no other name:
+// a file that someone else placed in a shared folder is refused.
+int OpenOwnLockFile(const std::string& Path, std::string& Why)
+{
     struct stat St;
-    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != geteuid() || St.st_nlink != 1) {
+    const int Fd = OpenLockFile(Path, 0600, Why, St);
+    if (Fd >= 0 && (St.st_uid != geteuid() || St.st_nlink != 1)) {
         Why += Path + ": is not a lock file of this user\n";
         close(Fd);
         return -1;
@@ -73,6 +86,21 @@ int LockFile(int Fd, TClock::time_point Until)
     }
 }
 
+// Locks File and keeps it in Held, or closes it: the code LockFile gives, a failure
+// other than another holder told in Why with Path.
+int Hold(int File, int& Held, const std::string& Path, TClock::time_point Until, std::string& Why)
+{
+    const int Code = LockFile(File, Until);
+    if (Code == 0) {
+        Held = File;
+        return 0;
+    }
+    close(File);
+    if (Code != EWOULDBLOCK)
+        Why += Path + ": " + std::strerror(Code) + "\n";
+    return Code;
+}
+
 }  // namespace
 
 bool TSingleInstance::HeldByThisProcess() { return HeldLocks > 0; }
@@ -92,46 +120,53 @@ std::vector<std::string> TSingleInstance::LockPaths(const std::string& Name)
     return Paths;
 }
 
-TSingleInstance::TSingleInstance(const std::string& Name, const std::string& Folder)
+// Both are tried: a file system that locks no folder (NFS, which locks only what is
+// open for writing) still locks the file, and a folder where no file can be made
+// still locks itself. Any user's lock file serves: every run on the folder meets there.
+bool TSingleInstance::LockFolder(const std::string& FolderLock, TClock::time_point Until)
+{
+    struct stat St;
+    const int File = OpenLockFile(FolderLock, 0666, Why, St);
+    if (File >= 0 && Hold(File, FolderFileFd, FolderLock, Until, Why) == EWOULDBLOCK) {
+        Elsewhere = true;
+        return false;
+    }
+    const std::string Folder = FolderLock.substr(0, FolderLock.find_last_of('/') + 1);
+    const int Dir = open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Dir < 0)
+        Why += Folder + ": " + std::strerror(errno) + "\n";
+    else if (Hold(Dir, FolderFd, Folder, Until, Why) == EWOULDBLOCK) {
+        Elsewhere = true;
+        return false;
+    }
+    if (FolderFileFd < 0 && FolderFd < 0)
+        return false;
+    Why.clear();
+    return true;
+}
+
+TSingleInstance::TSingleInstance(const std::string& Name, const std::string& FolderLock)
 {
     const TClock::time_point Until = TClock::now() + EndingWait;
-    if (!Folder.empty()) {
-        // The folder itself is locked: nothing is made in it that someone could plant.
-        const int Dir = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (Dir >= 0) {
-            const int Code = LockFile(Dir, Until);
+    if (FolderLock.empty() || LockFolder(FolderLock, Until)) {
+        for (const std::string& Path : LockPaths(Name)) {
+            const int File = OpenOwnLockFile(Path, Why);
+            if (File < 0)
+                continue;
+            const int Code = Hold(File, Fd, Path, Until, Why);
             if (Code == 0) {
-                FolderFd = Dir;
-            } else {
-                close(Dir);
-                if (Code == EWOULDBLOCK) {
-                    Elsewhere = true;
-                    return;
-                }
-                // A file system that locks no folder: the name's lock alone.
+                ++HeldLocks;
+                Why.clear();
+                return;
+            }
+            if (Code == EWOULDBLOCK) {
+                Elsewhere = true;
+                break;
             }
         }
     }
-    for (const std::string& Path : LockPaths(Name)) {
-        const int File = OpenLockFile(Path, Why);
-        if (File < 0)
-            continue;
-        const int Code = LockFile(File, Until);
-        if (Code == 0) {
-            Fd = File;
-            ++HeldLocks;
-            Why.clear();
-            return;
-        }
-        close(File);
-        if (Code == EWOULDBLOCK) {
-            Elsewhere = true;
-            Why.clear();
-            Release();
-            return;
-        }
-        Why += Path + ": " + std::strerror(Code) + "\n";
-    }
+    if (Elsewhere)
+        Why.clear();
     Release();
     if (!Why.empty() && Why.back() == '\n')
         Why.pop_back();
@@ -143,7 +178,7 @@ TSingleInstance::~TSingleInstance() { Release(); }
 // Where another run takes a lock while it changes, this one has given it up.
 void TSingleInstance::Ending()
 {
-    for (int File : {Fd, FolderFd})
+    for (int File : {Fd, FolderFd, FolderFileFd})
         if (File >= 0)
             Flock(File, LOCK_SH | LOCK_NB);
 }
@@ -155,8 +190,9 @@ void TSingleInstance::Release()
         Fd = -1;
         --HeldLocks;
     }
-    if (FolderFd >= 0) {
-        close(FolderFd);
-        FolderFd = -1;
-    }
+    for (int* Folder : {&FolderFd, &FolderFileFd})
+        if (*Folder >= 0) {
+            close(*Folder);
+            *Folder = -1;
+        }
 }

@@ -102,6 +102,16 @@ TBox FindDialog(const TScreenshot& S) {
     return B;
 }
 
+// The environment that makes the game's flock calls fail with Fault (EBADF or ENOLCK):
+// on folders only, as on a file system that locks no folder, or on every file.
+std::vector<std::string> FlockFault(const std::string& Fault, bool EveryFile) {
+    const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+    return {"SDL_AUDIODRIVER=dummy", std::string("LD_PRELOAD=") + FLOCK_FAULT, "MIRVO_FLOCK_FAULT=" + Fault,
+            std::string("MIRVO_FLOCK_FAULT_ON=") + (EveryFile ? "all" : "folders"),
+            // In a sanitized build the fault's library comes before the sanitizer's.
+            "ASAN_OPTIONS=" + (Sanitizer ? std::string(Sanitizer) + ":" : std::string()) + "verify_asan_link_order=0"};
+}
+
 // The game copied with its archive and decoder module into a folder of its own, which
 // is also its lock folder; what it writes to stderr is kept in a file.
 struct GameStart : ::testing::Test {
@@ -179,6 +189,7 @@ TEST_F(GameStart, WithNoDisplayItEndsAtOnceWithOneLineAndTakesNoLock) {
     EXPECT_NE(Said.find("DISPLAY"), std::string::npos) << Said;
     EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
     EXPECT_FALSE(fs::exists(Folder + "/VELDRANE_2004_2.lock"));
+    EXPECT_FALSE(fs::exists(Folder + "/MIRVO.LCK"));
 }
 
 // The editor without a display, or with one it cannot open, says so in one line
@@ -230,6 +241,7 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
         std::string Kept;    // a file of the user that must stay as it was, or stay absent
         std::string Named;   // a text the message must hold
         bool ClickOk;
+        std::vector<std::string> Set = {"SDL_AUDIODRIVER=dummy"};  // the game's environment
     };
     const std::string Folder0 = Folder;
     auto CutArchive = [](uintmax_t Length, bool WithSave = false) {
@@ -254,6 +266,10 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
         {"map of an old layout",
          [](const std::string& F) { std::ofstream(F + "/OLD.NBP", std::ios::binary) << std::string(280, '\4'); },
          {Folder0 + "/OLD.NBP"}, "OLD.NBP", "OLD.NBPは、Version４以前のファイルです。", false},
+        // No lock at all in the game's folder: neither its lock file nor the folder.
+        {"no lock in the game's folder", [](const std::string&) {}, {}, "HIST.DAT",
+         "\n" + Folder0 + "/MIRVO.LCK: No locks available\n" + Folder0 + "/: No locks available\n", true,
+         FlockFault("ENOLCK", true)},
     };
     TXvfb Server;
     ASSERT_TRUE(Server.Running()) << Server.Error;
@@ -264,7 +280,7 @@ TEST_F(GameStart, RefusedDataIsToldInAReadableBoxAndEndsWithAFailure) {
         C.Prepare(Folder);
         const bool KeptExisted = !C.Kept.empty() && fs::exists(Folder + "/" + C.Kept);
         const std::string Kept = KeptExisted ? FileText(Folder + "/" + C.Kept) : "";
-        Start(C.Args);
+        Start(C.Args, {}, C.Set);
 
         TScreenshot Shot;
         TBox Box;
@@ -377,6 +393,41 @@ TEST_F(GameStart, OneGamePerFolderWhateverTheEnvironment) {
     }
     EXPECT_EQ(WaitExit(First.Pid, 1), -2) << "the first game runs on";
     EXPECT_EQ(WaitExit(Editor.Pid, 1), -2) << "the editor runs on";
+}
+
+// Where the folder's file system locks no folder (flock fails on it with EBADF, as on
+// NFS, or ENOLCK), the game holds the lock file beside its save file: a second game on
+// the folder with a lock folder of its own ends at once with status 0, one window shown.
+TEST_F(GameStart, OneGamePerFolderWhereTheFolderLocksNot) {
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    const std::string GameWindow = "^Mirvo! 8$";
+    for (const char* Fault : {"EBADF", "ENOLCK"}) {
+        SCOPED_TRACE(Fault);
+        for (int N = 0; N < 50 && ShownWindows(GameWindow) > 0; ++N)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<std::string> Env[2];
+        for (int I = 0; I < 2; ++I) {
+            const std::string Own = Folder + "/run" + std::to_string(I);
+            fs::create_directories(Own);
+            fs::permissions(Own, fs::perms::owner_all);
+            Env[I] = FlockFault(Fault, false);
+            Env[I].push_back("XDG_RUNTIME_DIR=" + Own);
+            Env[I].push_back("TMPDIR=" + Own);
+        }
+        Start({}, {}, Env[0]);
+        TKilledAtEnd First{std::exchange(Pid, -1)};
+        for (int N = 0; N < 100 && ShownWindows(GameWindow) == 0; ++N)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(ShownWindows(GameWindow), 1) << Errors();
+        EXPECT_TRUE(fs::is_regular_file(Folder + "/MIRVO.LCK"));
+
+        Start({}, {}, Env[1]);
+        EXPECT_EQ(Exit(20), 0) << Errors();
+        TKilledAtEnd Second{std::exchange(Pid, -1)};
+        EXPECT_EQ(ShownWindows(GameWindow), 1);
+        EXPECT_EQ(WaitExit(First.Pid, 1), -2) << "the first game runs on";
+    }
 }
 
 } // namespace

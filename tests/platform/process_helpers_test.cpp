@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +11,13 @@
 #include <sys/stat.h>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include "base/scoped_variable.h"
 #include "platform/core/shared_library.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/spawn.h"
+#include "system_faults.h"
 
 namespace {
 
@@ -39,6 +43,17 @@ struct ScratchRuntimeDir : ::testing::Test {
     }
 };
 
+// The lock file of a game folder.
+std::string FolderLock(const std::string& Folder) { return Folder + "/MIRVO.LCK"; }
+
+// Fails each flock on a folder with Code, as a file system that locks no folder does.
+void FolderFlocksFail(int Code) {
+    system_faults::BeforeFlock = [Code](int Fd, int) {
+        struct stat St{};
+        return fstat(Fd, &St) == 0 && S_ISDIR(St.st_mode) ? Code : 0;
+    };
+}
+
 TEST_F(ScratchRuntimeDir, OneHolderOfANameAtATime) {
     EXPECT_EQ(TSingleInstance::LockPaths("VELDRANE_2004_2"),
               (std::vector<std::string>{Dir + "/VELDRANE_2004_2.lock", TempLock("VELDRANE_2004_2")}));
@@ -54,7 +69,7 @@ TEST_F(ScratchRuntimeDir, OneHolderOfANameAtATime) {
     EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2").Acquired());
 }
 
-// A folder given beside the name is held too: a run on the same folder is refused
+// A folder's lock file given beside the name is held too: a run on the same folder is refused
 // whatever its lock folder and temp folder, one on another folder meets the name's
 // lock, and the editor's name is apart from both.
 TEST_F(ScratchRuntimeDir, OneHolderOfAFolderWhateverTheEnvironment) {
@@ -62,8 +77,9 @@ TEST_F(ScratchRuntimeDir, OneHolderOfAFolderWhateverTheEnvironment) {
     std::filesystem::create_directories(Game);
     std::filesystem::create_directories(Other);
     std::filesystem::create_directories(Dir + "/elsewhere");
-    auto First = std::make_unique<TSingleInstance>("VELDRANE_2004_2", Game);
+    auto First = std::make_unique<TSingleInstance>("VELDRANE_2004_2", FolderLock(Game));
     ASSERT_TRUE(First->Acquired()) << First->Error();
+    EXPECT_TRUE(std::filesystem::is_regular_file(FolderLock(Game)));
     struct TEnvironment {
         const char* Name;
         std::string Runtime, Temp;
@@ -76,45 +92,102 @@ TEST_F(ScratchRuntimeDir, OneHolderOfAFolderWhateverTheEnvironment) {
     for (const TEnvironment& E : Environments) {
         SCOPED_TRACE(E.Name);
         ScopedVariable Runtime("XDG_RUNTIME_DIR", E.Runtime), Temp("TMPDIR", E.Temp);
-        TSingleInstance Second("VELDRANE_2004_2", Game);
+        TSingleInstance Second("VELDRANE_2004_2", FolderLock(Game));
         EXPECT_FALSE(Second.Acquired());
         EXPECT_TRUE(Second.HeldElsewhere());
     }
-    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Dir + "/elsewhere").HeldElsewhere());
+    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", FolderLock(Dir + "/elsewhere")).HeldElsewhere());
     EXPECT_TRUE(TSingleInstance("QUINCEY_003E").Acquired());
     First->Release();
     EXPECT_FALSE(TSingleInstance::HeldByThisProcess());
     ScopedVariable Runtime("XDG_RUNTIME_DIR", Other);
-    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Game).Acquired());
+    EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", FolderLock(Game)).Acquired());
 }
 
 // A start while the holder runs gives up at once; once the holder says it is ending,
-// a start waits for its release, and gives up when it does not come within a few seconds.
+// a start waits for its release, and gives up when it does not come within a few
+// seconds: on the name alone, with a folder, and with a folder that locks only its file.
 TEST_F(ScratchRuntimeDir, AStartWaitsForAHolderThatIsEnding) {
     const std::string Game = Dir + "/game";
     std::filesystem::create_directories(Game);
-    for (const std::string& Folder : {Game, std::string()}) {
-        SCOPED_TRACE(Folder.empty() ? "the name alone" : "the name and a folder");
-        TSingleInstance First("VELDRANE_2004_2", Folder);
+    system_faults::TScopedFaults Faults;
+    const std::tuple<const char*, std::string, int> Cases[] = {
+        {"the name alone", "", 0}, {"the name and a folder", FolderLock(Game), 0},
+        {"a folder that locks not", FolderLock(Game), EBADF}};
+    for (const auto& [Name, Lock, FolderFault] : Cases) {
+        SCOPED_TRACE(Name);
+        FolderFlocksFail(FolderFault);
+        TSingleInstance First("VELDRANE_2004_2", Lock);
         ASSERT_TRUE(First.Acquired());
         const auto Asked = std::chrono::steady_clock::now();
-        EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Folder).HeldElsewhere());
-        EXPECT_LT(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(1)) << "it waited for a running game";
+        EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", Lock).HeldElsewhere());
+        EXPECT_LT(std::chrono::steady_clock::now() - Asked, std::chrono::seconds(1))
+            << "it waited for a running game";
 
         First.Ending();
         std::thread Ends([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             First.Release();
         });
-        TSingleInstance Second("VELDRANE_2004_2", Folder);
+        TSingleInstance Second("VELDRANE_2004_2", Lock);
         Ends.join();
         EXPECT_TRUE(Second.Acquired());
 
         Second.Ending();
-        TSingleInstance Third("VELDRANE_2004_2", Folder);
+        TSingleInstance Third("VELDRANE_2004_2", Lock);
         EXPECT_TRUE(Third.HeldElsewhere());
         EXPECT_TRUE(Second.Acquired());
     }
+}
+
+// Where the folder's file system locks no folder (NFS: EBADF, or ENOLCK without a lock
+// manager), its lock file still keeps out a run with another lock folder. Where that
+// cannot be locked either there is no lock at all, and the holder names both.
+TEST_F(ScratchRuntimeDir, AFolderThatLocksNotIsHeldThroughItsLockFile) {
+    const std::string Game = Dir + "/game", Other = Dir + "/other";
+    std::filesystem::create_directories(Game);
+    std::filesystem::create_directories(Other);
+    system_faults::TScopedFaults Faults;
+    for (const int Code : {EBADF, ENOLCK}) {
+        SCOPED_TRACE(std::strerror(Code));
+        FolderFlocksFail(Code);
+        {
+            TSingleInstance First("VELDRANE_2004_2", FolderLock(Game));
+            ASSERT_TRUE(First.Acquired()) << First.Error();
+            ScopedVariable Runtime("XDG_RUNTIME_DIR", Other), Temp("TMPDIR", Other);
+            EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", FolderLock(Game)).HeldElsewhere());
+        }
+        system_faults::BeforeFlock = [Game, Code](int Fd, int) {
+            char Path[4096] = {};
+            const ssize_t N = readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Path, sizeof Path - 1);
+            return N > 0 && std::string(Path).starts_with(Game) ? Code : 0;
+        };
+        TSingleInstance Nowhere("VELDRANE_2004_2", FolderLock(Game));
+        EXPECT_FALSE(Nowhere.Acquired());
+        EXPECT_FALSE(Nowhere.HeldElsewhere());
+        EXPECT_EQ(Nowhere.Error(), FolderLock(Game) + ": " + std::strerror(Code) + "\n" + Game + "/: " +
+                                       std::strerror(Code));
+        EXPECT_FALSE(TSingleInstance::HeldByThisProcess());
+    }
+}
+
+// A lock file that is a link is never followed: the folder's own lock holds alone,
+// and with none there is no lock at all.
+TEST_F(ScratchRuntimeDir, AFolderLockFileThatIsALinkIsNotFollowed) {
+    const std::string Game = Dir + "/game";
+    std::filesystem::create_directories(Game);
+    std::filesystem::create_symlink(Dir + "/made", FolderLock(Game));
+    system_faults::TScopedFaults Faults;
+    {
+        TSingleInstance First("VELDRANE_2004_2", FolderLock(Game));
+        EXPECT_TRUE(First.Acquired()) << First.Error();
+        EXPECT_TRUE(TSingleInstance("VELDRANE_2004_2", FolderLock(Game)).HeldElsewhere());
+    }
+    FolderFlocksFail(EBADF);
+    TSingleInstance Nowhere("VELDRANE_2004_2", FolderLock(Game));
+    EXPECT_FALSE(Nowhere.Acquired());
+    EXPECT_EQ(Nowhere.Error(), FolderLock(Game) + ": is a link\n" + Game + "/: " + std::strerror(EBADF));
+    EXPECT_FALSE(std::filesystem::exists(Dir + "/made"));
 }
 
 // Where the lock folder is missing, unset, empty or not a folder, the lock is taken in

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +15,7 @@
 #include "base/scratch_dir.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
+#include "system_faults.h"
 
 namespace {
 
@@ -340,4 +346,200 @@ TEST(SafeFile, FolderOfKeepsTheTrailingSlash)
         {"HIST.DAT", "./"}, {"/a/b/HIST.DAT", "/a/b/"}, {"a/", "a/"}, {"/x", "/"}};
     for (const auto& [Path, Folder] : Cases)
         EXPECT_EQ(FolderOf(Path), Folder) << Path;
+}
+
+namespace {
+
+// The saves the programs make: the save file and a map written whole, and a replay
+// whose temp file, written as the play goes, is committed (and dropped when refused).
+struct TSavePath {
+    const char* Name;
+    TSaveResult (*Save)(const std::string& Target, const std::vector<uint8_t>& Bytes);
+};
+
+TSaveResult SaveWhole(const std::string& Target, const std::vector<uint8_t>& Bytes)
+{
+    return ReplaceFileContents(Target, Bytes);
+}
+
+TSaveResult SaveReplay(const std::string& Target, const std::vector<uint8_t>& Bytes)
+{
+    std::string Temp, Cause;
+    const int Fd = CreateUniqueFile(FolderOf(Target), "PQ", Temp, Cause);
+    if (Fd < 0)
+        return {false, Target, Cause};
+    EXPECT_TRUE(WriteAt(Fd, Bytes, 0));
+    const TSaveResult Saved = CommitTempFile(Fd, Temp, Target);
+    if (!Saved)
+        unlink(Temp.c_str());
+    return Saved;
+}
+
+const TSavePath SavePaths[] = {{"HIST.DAT", SaveWhole}, {"MAP.NBP", SaveWhole}, {"MAP.DID", SaveReplay}};
+
+// Runs Check for each save path on a file {7, 7, 7} of Mode in a folder of its own,
+// and clears the faults it set.
+void OnEachSavePath(mode_t Mode,
+                    const std::function<void(const TSavePath&, const ScratchDir&, const std::string&)>& Check)
+{
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        system_faults::TScopedFaults Faults;
+        ScratchDir Dir;
+        const std::string Target = Dir.Write(Path.Name, {7, 7, 7});
+        ASSERT_EQ(chmod(Target.c_str(), Mode), 0);
+        Check(Path, Dir, Target);
+    }
+}
+
+ino_t InodeOf(const std::string& Name)
+{
+    struct stat St{};
+    EXPECT_EQ(stat(Name.c_str(), &St), 0) << Name;
+    return St.st_ino;
+}
+
+}  // namespace
+
+// A file that is a mount point of its own cannot be renamed over (EBUSY): its new
+// contents are written into it, longer or shorter than the old, its mode kept and no
+// temp file left. Any other failure of the rename is a refusal that leaves it alone.
+TEST(SafeFile, ASaveOntoAFileThatCannotBeRenamedOverIsWrittenIntoIt)
+{
+    OnEachSavePath(0640, [](const TSavePath& Path, const ScratchDir& Dir, const std::string& Target) {
+        const ino_t Inode = InodeOf(Target);
+        int Busy = EBUSY;
+        system_faults::BeforeRename = [&](const char*, const char* New) { return New == Target ? Busy : 0; };
+        for (const std::vector<uint8_t>& Bytes : {std::vector<uint8_t>{1, 2, 3, 4, 5}, std::vector<uint8_t>{9}}) {
+            const TSaveResult Saved = Path.Save(Target, Bytes);
+            ASSERT_TRUE(Saved) << Why(Saved);
+            EXPECT_EQ(ReadBack(Target), Bytes);
+            EXPECT_EQ(InodeOf(Target), Inode);
+            EXPECT_EQ(ModeOf(Target), mode_t(0640));
+            EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
+        }
+        Busy = EPERM;
+        const TSaveResult Refused = Path.Save(Target, {4, 4});
+        EXPECT_FALSE(Refused);
+        EXPECT_EQ(Refused.Path, Target);
+        EXPECT_EQ(Refused.Cause, std::strerror(EPERM));
+        EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{9});
+        EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
+    });
+}
+
+// Runs Body in a child with a mount namespace of its own: what Body returns (empty
+// when all went as it should), or nullopt where the system gives no such namespace.
+std::optional<std::string> InOwnMountNamespace(const std::function<std::string()>& Body)
+{
+    int Said[2];
+    if (pipe(Said) != 0)
+        return "no pipe";
+    std::fflush(nullptr);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Said[0]);
+        const bool Own = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const std::string Text = Own ? Body() : std::string("\x01");
+        (void)!write(Said[1], Text.data(), Text.size());
+        _exit(0);
+    }
+    close(Said[1]);
+    std::string Text;
+    char Part[256];
+    for (ssize_t N; (N = read(Said[0], Part, sizeof Part)) > 0;)
+        Text.append(Part, size_t(N));
+    close(Said[0]);
+    waitpid(Child, nullptr, 0);
+    if (Text == "\x01")
+        return std::nullopt;
+    return Text;
+}
+
+// Mounts the file Source in place of Target: empty, or why it could not.
+std::string BindMount(const std::string& Source, const std::string& Target)
+{
+    return mount(Source.c_str(), Target.c_str(), nullptr, MS_BIND, nullptr) == 0
+               ? ""
+               : "bind mount: " + std::string(std::strerror(errno));
+}
+
+// The same on a real bind mount: the file mounted in place gets the new bytes.
+TEST(SafeFile, ASaveOntoABindMountedFileLandsInIt)
+{
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        ScratchDir Dir;
+        std::filesystem::create_directories(Dir.Path / "volume");
+        const std::string Source = Dir.Write(std::string("volume/") + Path.Name, {7, 7, 7});
+        std::filesystem::create_directories(Dir.Path / "game");
+        const std::string Target = Dir.Write(std::string("game/") + Path.Name, {});
+        const std::vector<uint8_t> Bytes{1, 2, 3, 4, 5};
+        const std::optional<std::string> Failure = InOwnMountNamespace([&] {
+            const std::string Mounted = BindMount(Source, Target);
+            if (!Mounted.empty())
+                return Mounted;
+            const TSaveResult Saved = Path.Save(Target, Bytes);
+            return Saved ? std::string() : Why(Saved);
+        });
+        if (!Failure)
+            GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(*Failure, "");
+        EXPECT_EQ(ReadBack(Source), Bytes);
+        EXPECT_EQ(ReadBack(Target), std::vector<uint8_t>{});
+        EXPECT_EQ(Dir.Files(), (std::vector<std::string>{"game", "volume"}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path / "game"), {}), 1);
+    }
+}
+
+// A save written into a mounted file that its volume has no room for is refused
+// before a byte is written: the old file stays whole.
+TEST(SafeFile, AMountedFileOnAFullVolumeKeepsItsOldContents)
+{
+    for (const TSavePath& Path : SavePaths) {
+        SCOPED_TRACE(Path.Name);
+        ScratchDir Dir;
+        std::filesystem::create_directories(Dir.Path / "volume");
+        const std::string Source = Dir.File(std::string("volume/") + Path.Name);
+        std::filesystem::create_directories(Dir.Path / "game");
+        const std::string Target = Dir.Write(std::string("game/") + Path.Name, {});
+        const std::optional<std::string> Failure = InOwnMountNamespace([&]() -> std::string {
+            if (mount("tmpfs", Dir.File("volume").c_str(), "tmpfs", 0, "size=64k") != 0)
+                return "tmpfs: " + std::string(std::strerror(errno));
+            Dir.Write(std::string("volume/") + Path.Name, {7, 7, 7});
+            const std::string Mounted = BindMount(Source, Target);
+            if (!Mounted.empty())
+                return Mounted;
+            const TSaveResult Saved = Path.Save(Target, std::vector<uint8_t>(256 * 1024, 1));
+            if (Saved)
+                return "saved";
+            std::string Error;
+            std::vector<uint8_t> Old;
+            if (!ReadWholeFile(Source, 1 << 20, Old, Error))
+                return Error;
+            if (Old != std::vector<uint8_t>{7, 7, 7})
+                return "the old file holds " + std::to_string(Old.size()) + " bytes";
+            return Saved.Cause;
+        });
+        if (!Failure)
+            GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(*Failure, std::strerror(ENOSPC));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path / "game"), {}), 1);
+    }
+}
+
+// The file is checked once more right before the rename: made read-only while the
+// temp file was flushed, it is refused and stays as it was.
+TEST(SafeFile, AFileMadeReadOnlyDuringTheFlushIsNotReplaced)
+{
+    OnEachSavePath(0644, [](const TSavePath& Path, const ScratchDir& Dir, const std::string& Target) {
+        system_faults::AfterFsync = [&](int) { chmod(Target.c_str(), 0444); };
+        const TSaveResult Saved = Path.Save(Target, {1, 2});
+        EXPECT_FALSE(Saved);
+        EXPECT_EQ(Saved.Path, Target);
+        EXPECT_EQ(Saved.Cause, std::strerror(EACCES));
+        EXPECT_EQ(ModeOf(Target), mode_t(0444));
+        EXPECT_EQ(ReadBack(Target), (std::vector<uint8_t>{7, 7, 7}));
+        EXPECT_EQ(Dir.Files(), std::vector<std::string>{Path.Name});
+    });
 }
