@@ -17,6 +17,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
+#include "platform/core/unattended_end.h"
 #include "stage/stage.h"
 
 namespace {
@@ -25,9 +26,6 @@ constexpr const char* MutexName = "VELDRANE_2004_2";
 constexpr const char* ArchiveName = "MIRVO.SAF";
 
 std::string ArchivePath() { return ExeDir + ArchiveName; }
-
-// The lock of the running game, while its form lives.
-TSingleInstance* GameInstance = nullptr;
 
 int ProgramBlock() {
     if (VideoModes[0].BitsPerPixel <= 8) {
@@ -51,6 +49,7 @@ int ProgramBlock() {
     }
     Application().Title = "Mirvo! 8";
     GameInstance = &Instance;
+    SetLastSave(SaveAndReleaseLock);
     {
         std::unique_ptr<TGame> Form;
         try {
@@ -62,15 +61,22 @@ int ProgramBlock() {
             Application().ExitCode = 1;
         }
     }
+    SetLastSave(nullptr);
     GameInstance = nullptr;
     return Application().ExitCode;
 }
 
 } // namespace
 
-void SaveAndReleaseLock() {
+TSingleInstance* GameInstance = nullptr;
+
+void MarkGameEnding() {
     if (GameInstance) GameInstance->Ending();
-    if (GameStage) GameStage->CloseHistory();
+}
+
+void SaveAndReleaseLock() {
+    MarkGameEnding();
+    if (GameStage && !GameStage->CloseHistory()) Application().ExitCode = 1;
     if (GameInstance) GameInstance->Release();
 }
 
