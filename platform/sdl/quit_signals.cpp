@@ -1,5 +1,6 @@
 #include "platform/sdl/quit_signals.h"
 #include <SDL.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,6 +23,7 @@ constexpr char QuitMark = 1, StopMark = 0;
 int Pipe[2] = {-1, -1};
 // The object that catches the signals; exit() stops its watcher.
 TQuitSignals* Live = nullptr;
+std::atomic<bool> QuitHeard{false};
 
 void MarkQuit(int) {
     const int Saved = errno;
@@ -31,7 +33,7 @@ void MarkQuit(int) {
 
 // Milliseconds to wait for the next mark: none once the game has had its grace.
 int PollTimeout(bool Ending, TClock::time_point Deadline) {
-    if (!Ending) return -1;
+    if (!Ending || QuitHeard) return -1;
     const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now()).count();
     return Left > 0 ? int(Left) : 0;
 }
@@ -44,9 +46,10 @@ void Watch() {
         const int Ready = poll(&In, 1, PollTimeout(Ending, Deadline));
         if (Ready < 0 && errno == EINTR) continue;
         if (Ready < 0) return;
+        if (Ready == 0 && QuitHeard) continue;
         if (Ready == 0)
-            EndAtOnce("the game did not end within " + std::to_string(TQuitSignals::EndGraceMs) +
-                          " ms of an ending signal: it ends now",
+            EndAtOnce("the game did not answer an ending signal within " +
+                          std::to_string(TQuitSignals::EndGraceMs) + " ms: it ends now",
                       false);
         char Mark = StopMark;
         const ssize_t Read = read(Pipe[0], &Mark, 1);
@@ -54,6 +57,7 @@ void Watch() {
         if (Read <= 0 || Mark == StopMark) return;
         if (Ending) EndAtOnce("a second ending signal: the game ends now", false);
         Ending = true;
+        QuitHeard = false;
         Deadline = TClock::now() + std::chrono::milliseconds(TQuitSignals::EndGraceMs);
         BeginUnattendedEnd();
         SDL_Event Quit{};
@@ -84,6 +88,8 @@ TQuitSignals::TQuitSignals() {
 }
 
 TQuitSignals::~TQuitSignals() { Stop(); }
+
+void TQuitSignals::Heard() { QuitHeard = true; }
 
 void TQuitSignals::StopOnExit() {
     if (Live) Live->Stop();

@@ -257,6 +257,7 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
         }
         return;
     case SDL_QUIT:
+        TQuitSignals::Heard();
         Ev.Kind = TInputEvent::ieClose;
         if (Windows.empty())
             Application().Terminate();

@@ -67,14 +67,20 @@ TChildEnd RunChild(const std::function<void()>& Body, int Seconds) {
 
 bool Says(const TChildEnd& End, const std::string& Text) { return End.Stderr.find(Text) != std::string::npos; }
 
-// A game that hears an ending signal and does not end gets its grace, then ends at
-// once; a second signal ends it without waiting. Status 1 both ways.
-TEST(QuitSignals, AGameThatDoesNotEndOnASignalIsEndedAtOnce) {
+// A game that does not take the quit event of an ending signal gets its grace, then
+// ends at once; a second signal ends it without waiting; status 1 both ways. A game
+// that took the event ends on its own, however long that takes.
+TEST(QuitSignals, AGameThatDoesNotAnswerASignalIsEndedAtOnce) {
+    using std::chrono::milliseconds;
     const struct {
         const char* What;
         int Signals;
+        bool Heard;
+        int Status;
         const char* Told;
-    } Cases[] = {{"one signal", 1, "did not end within"}, {"two signals", 2, "a second ending signal"}};
+    } Cases[] = {{"one signal", 1, false, 1, "did not answer an ending signal"},
+                 {"two signals", 2, false, 1, "a second ending signal"},
+                 {"one signal, taken", 1, true, 0, ""}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
         const TChildEnd End = RunChild(
@@ -82,18 +88,21 @@ TEST(QuitSignals, AGameThatDoesNotEndOnASignalIsEndedAtOnce) {
                 TQuitSignals Signals;
                 for (int N = 0; N < C.Signals; ++N) {
                     kill(getpid(), SIGTERM);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    std::this_thread::sleep_for(milliseconds(100));
                 }
-                std::this_thread::sleep_for(std::chrono::seconds(30));
+                if (!C.Heard) std::this_thread::sleep_for(std::chrono::seconds(30));
+                TQuitSignals::Heard();
+                std::this_thread::sleep_for(milliseconds(TQuitSignals::EndGraceMs + 1000));
+                std::exit(0);
             },
             20);
         ASSERT_TRUE(End.Ended) << "the signals did not end it";
-        EXPECT_EQ(End.Status, 1);
+        EXPECT_EQ(End.Status, C.Status) << End.Stderr;
         EXPECT_TRUE(Says(End, C.Told)) << End.Stderr;
         if (C.Signals == 2) {
-            EXPECT_LT(End.After, std::chrono::milliseconds(TQuitSignals::EndGraceMs)) << "the second signal waited";
+            EXPECT_LT(End.After, milliseconds(TQuitSignals::EndGraceMs)) << "the second signal waited";
         } else {
-            EXPECT_GE(End.After, std::chrono::milliseconds(TQuitSignals::EndGraceMs)) << "no grace was given";
+            EXPECT_GE(End.After, milliseconds(TQuitSignals::EndGraceMs)) << "no grace was given";
         }
     }
 }
