@@ -1,5 +1,6 @@
 #include "platform/core/unattended_end.h"
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ void SetLastSave(void (*Save)()) { LastSave = Save; }
 void EndAtOnce(const std::string& Why, bool WithLastSave)
 {
     BeginUnattendedEnd();
-    std::fprintf(stderr, "%s\n", Why.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Why.c_str());
     if (void (*Save)() = LastSave.exchange(nullptr); Save && WithLastSave)
         Save();
     std::fflush(nullptr);

@@ -49,13 +49,13 @@ void Watch() {
         if (Ready == 0 && QuitHeard) continue;
         if (Ready == 0)
             EndAtOnce("the game did not answer an ending signal within " +
-                          std::to_string(TQuitSignals::EndGraceMs) + " ms: it ends now",
+                          std::to_string(TQuitSignals::EndGraceMs) + " ms; it ends now",
                       false);
         char Mark = StopMark;
         const ssize_t Read = read(Pipe[0], &Mark, 1);
         if (Read < 0 && errno == EINTR) continue;
         if (Read <= 0 || Mark == StopMark) return;
-        if (Ending) EndAtOnce("a second ending signal: the game ends now", false);
+        if (Ending) EndAtOnce("a second ending signal; the game ends now", false);
         Ending = true;
         QuitHeard = false;
         Deadline = TClock::now() + std::chrono::milliseconds(TQuitSignals::EndGraceMs);

@@ -7,7 +7,7 @@ namespace {
 
 int LostDisplay(::Display* D) {
     const char* Name = D ? DisplayString(D) : nullptr;
-    EndAtOnce(std::string("lost the display ") + (Name ? Name : "") + ": the game ends", true);
+    EndAtOnce(std::string("lost the display ") + (Name ? Name : "") + "; the game ends", true);
 }
 
 } // namespace
