@@ -1,7 +1,6 @@
 #include "platform/core/unattended_end.h"
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -20,9 +19,10 @@ void SetLastSave(void (*Save)()) { LastSave = Save; }
 void EndAtOnce(const std::string& Why, bool WithLastSave)
 {
     BeginUnattendedEnd();
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Why.c_str());
+    // Written past stdio, whose lock a stuck thread may hold.
+    const std::string Line = std::string(program_invocation_short_name) + ": " + Why + "\n";
+    [[maybe_unused]] const ssize_t Written = write(STDERR_FILENO, Line.data(), Line.size());
     if (void (*Save)() = LastSave.exchange(nullptr); Save && WithLastSave)
         Save();
-    std::fflush(nullptr);
     _exit(1);
 }
