@@ -1,25 +1,18 @@
 #include "base/file_routines.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/safe_file.h"
+
 namespace {
 
-// Opens a plain file for reading; -1 for anything else. O_NONBLOCK keeps a FIFO from
-// blocking the open; it changes nothing for plain files.
-int OpenPlainFile(const std::string& FileName)
+// A plain file open for reading, or -1: the callers tell no reason.
+int OpenForReading(const std::string& FileName)
 {
-    int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (Fd < 0)
-        return -1;
-    struct stat St;
-    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-        close(Fd);
-        return -1;
-    }
-    return Fd;
+    std::string Error;
+    return OpenPlainFile(FileName, Error);
 }
 
 } // namespace
@@ -28,7 +21,7 @@ int64_t ReadFileAt(const std::string& FileName, void* Buffer, int64_t Count, int
 {
     if (Offset < 0 || Count <= 0)
         return 0;
-    int Fd = OpenPlainFile(FileName);
+    int Fd = OpenForReading(FileName);
     if (Fd < 0)
         return 0;
     auto* Out = static_cast<uint8_t*>(Buffer);
@@ -47,7 +40,7 @@ int64_t ReadFileAt(const std::string& FileName, void* Buffer, int64_t Count, int
 
 int64_t FileSizeOf(const std::string& FileName)
 {
-    int Fd = OpenPlainFile(FileName);
+    int Fd = OpenForReading(FileName);
     if (Fd < 0)
         return -1;
     struct stat St;

@@ -120,9 +120,11 @@ void TGame::FormCreate() {
 
 void TGame::FormDestroy() {
     Application().OnIdle = nullptr;
-    // The game is gone for the player before the sound's teardown waits: the window
-    // leaves the screen, then a switched display goes back, the progress is saved and
-    // another game may start (on the desktop's own mode), and the music fades.
+    // The game is gone for the player before the sound's teardown waits: a game that
+    // starts from now on waits for this one, the window leaves the screen, then a
+    // switched display goes back, the progress is saved and another game may start
+    // (on the desktop's own mode), and the music fades.
+    MarkGameEnding();
     Form->Hide();
     RestoreDisplayMode();
     SaveAndReleaseLock();

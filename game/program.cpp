@@ -17,6 +17,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/single_instance.h"
+#include "platform/core/unattended_end.h"
 #include "stage/stage.h"
 
 namespace {
@@ -27,9 +28,6 @@ constexpr const char* ArchiveName = "MIRVO.SAF";
 constexpr const char* FolderLockName = "MIRVO.LCK";
 
 std::string ArchivePath() { return ExeDir + ArchiveName; }
-
-// The lock of the running game, while its form lives.
-TSingleInstance* GameInstance = nullptr;
 
 int ProgramBlock() {
     if (VideoModes[0].BitsPerPixel <= 8) {
@@ -52,6 +50,7 @@ int ProgramBlock() {
     }
     Application().Title = "Mirvo! 8";
     GameInstance = &Instance;
+    SetLastSave(SaveAndReleaseLock);
     {
         std::unique_ptr<TGame> Form;
         try {
@@ -63,15 +62,22 @@ int ProgramBlock() {
             Application().ExitCode = 1;
         }
     }
+    SetLastSave(nullptr);
     GameInstance = nullptr;
     return Application().ExitCode;
 }
 
 } // namespace
 
-void SaveAndReleaseLock() {
+TSingleInstance* GameInstance = nullptr;
+
+void MarkGameEnding() {
     if (GameInstance) GameInstance->Ending();
-    if (GameStage) GameStage->CloseHistory();
+}
+
+void SaveAndReleaseLock() {
+    MarkGameEnding();
+    if (GameStage && !GameStage->CloseHistory()) Application().ExitCode = 1;
     if (GameInstance) GameInstance->Release();
 }
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "platform/core/safe_file.h"
 #include "sound/ogg_stream.h"
 #include "sound/vorbis_file_dll.h"
 
@@ -13,7 +12,7 @@ namespace {
 
 constexpr float RewindPoint = 0.001f;
 constexpr int32_t LevelUnit = 5644800;
-constexpr uint64_t MaxMusicFile = 256u << 20;
+constexpr int64_t MaxMusicFile = int64_t(256) << 20;
 
 float ReadFloat(const uint8_t* P)
 {
@@ -49,19 +48,15 @@ void TOggData::Clear()
     std::memset(&VorbisFile, 0, sizeof VorbisFile);
 }
 
-bool TOggData::LoadFromFile(const std::string& FileName)
+bool TOggData::LoadFromFile(const std::string& FileName, std::string* Error)
 {
-    std::ifstream File(FileName, std::ios::binary | std::ios::ate);
-    if (!File)
-        return false;
-    std::streamoff Size = File.tellg();
-    if (Size < 0 || uint64_t(Size) > MaxMusicFile)
-        return false;
     auto Stream = std::make_unique<TOggMemoryStream>();
-    Stream->Data.resize(size_t(Size));
-    File.seekg(0);
-    if (!File.read(reinterpret_cast<char*>(Stream->Data.data()), Size))
+    std::string Why;
+    if (!ReadWholeFile(FileName, MaxMusicFile, Stream->Data, Why)) {
+        if (Error)
+            *Error = Why;
         return false;
+    }
     return LoadFromStream(std::move(Stream));
 }
 

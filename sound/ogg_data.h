@@ -45,8 +45,10 @@ public:
     TOggData& operator=(const TOggData&) = delete;
 
     void Clear();
-    // False when the file cannot be read (an earlier file stays loaded).
-    bool LoadFromFile(const std::string& FileName);
+    // False when the file cannot be read (an earlier file stays loaded), with Error
+    // naming the file and the reason. Only a plain file is read: a FIFO or a device
+    // is refused before anything waits on it.
+    bool LoadFromFile(const std::string& FileName, std::string* Error = nullptr);
     // Opens a whole file image; raises EOggData when the decoder refuses it (then empty).
     bool LoadFromStream(std::unique_ptr<TOggMemoryStream> Stream);
     // Reads the loop-point header when the stream starts with it.

@@ -1,6 +1,8 @@
 #include "sound/sound_ctrl.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 
 #include "base/startup.h"
 #include "base/timers.h"
@@ -178,7 +180,10 @@ bool TDDSDCtrl::PlayMusicFile(const std::string& FileName, bool Loop, int32_t Vo
         StopMusic();
     }
     MusicLoop = Loop;
-    OggData->LoadFromFile(FileName);
+    // A music file left out is no fault; one that is there and cannot be read is told.
+    std::string Error;
+    if (!OggData->LoadFromFile(FileName, &Error) && access(FileName.c_str(), F_OK) == 0)
+        std::fprintf(stderr, "%s; the music is left out\n", Error.c_str());
     // Attached before the volume is set, so that the first music also gets its volume.
     Player->SetData(0, OggData.get());
     Player->SetVolume(0, float(Volume) / 100.0f);

@@ -113,10 +113,10 @@ bool TStage::LoadHistory()
     return true;
 }
 
-void TStage::SaveHistory()
+bool TStage::SaveHistory()
 {
     if (HistoryClosed)
-        return;
+        return true;
     THistFile Hist;
     Hist.DataVersion = DataVersion;
     Hist.LastStage = LastStage;
@@ -125,15 +125,17 @@ void TStage::SaveHistory()
     Hist.StageCount = StageCount;
     Hist.Records = Records;
     std::string Message;
-    if (!::SaveHistory(HistFileName, Hist, Message))
-        ShowMessage(Message);
+    if (::SaveHistory(HistFileName, Hist, Message))
+        return true;
+    ShowMessage(Message);
+    return false;
 }
 
-void TStage::CloseHistory()
+bool TStage::CloseHistory()
 {
-    if (HistoryOk)
-        SaveHistory();
+    const bool Saved = !HistoryOk || SaveHistory();
     HistoryClosed = true;
+    return Saved;
 }
 
 bool TStage::LoadMap()

@@ -58,10 +58,11 @@ public:
 
     // Save file.
     bool LoadHistory();
-    void SaveHistory();
+    // False when the save was refused (a message says why).
+    bool SaveHistory();
     // The run's last save: the file is written when it was read, and never again
-    // by this object (another run may own it from now on).
-    void CloseHistory();
+    // by this object (another run may own it from now on). False when refused.
+    bool CloseHistory();
 
     // Start and end of a stage.
     void StartStage(int32_t No, TPlayMode Mode, bool SkipScenes);

@@ -2,8 +2,15 @@
 #include <cstdio>
 #include "platform/core/application.h"
 #include "platform/core/platform.h"
+#include "platform/core/unattended_end.h"
 
-void ShowMessage(const std::string& Text) { Platform().ShowMessageBox(Application().Title, Text); }
+// While the program ends with nobody to answer, the message goes to stderr alone.
+void ShowMessage(const std::string& Text) {
+    if (EndingUnattended())
+        WriteMessageToStderr(Application().Title, Text);
+    else
+        Platform().ShowMessageBox(Application().Title, Text);
+}
 
 std::vector<std::string> MessageLines(const std::string& Text) {
     std::vector<std::string> Lines(1);

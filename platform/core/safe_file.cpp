@@ -374,21 +374,35 @@ TSaveResult ReplaceFileContents(const std::string& FileName, std::span<const uin
     return Refused(FileName, Committed.Cause);
 }
 
-bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error)
+int OpenPlainFile(const std::string& FileName, std::string& Error)
 {
     const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0) {
         Error = Reason(FileName);
-        return false;
+        return -1;
     }
     struct stat St;
     if (fstat(Fd, &St) != 0) {
         Error = Reason(FileName);
         close(Fd);
-        return false;
+        return -1;
     }
     if (!S_ISREG(St.st_mode)) {
         Error = ShownPath(FileName) + ": is " + KindOf(St.st_mode) + ", not a plain file";
+        close(Fd);
+        return -1;
+    }
+    return Fd;
+}
+
+bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error)
+{
+    const int Fd = OpenPlainFile(FileName, Error);
+    if (Fd < 0)
+        return false;
+    struct stat St;
+    if (fstat(Fd, &St) != 0) {
+        Error = Reason(FileName);
         close(Fd);
         return false;
     }

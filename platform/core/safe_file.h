@@ -35,6 +35,11 @@ struct TSaveResult {
 // when the save fails.
 [[nodiscard]] TSaveResult CommitTempFile(int Fd, const std::string& TempName, const std::string& FileName);
 
+// Opens a plain file for reading without ever waiting: a FIFO, device or folder is
+// refused before anything reads from it. The descriptor (close-on-exec, non-blocking,
+// which changes nothing for a plain file), or -1 with Error naming the file and why.
+int OpenPlainFile(const std::string& FileName, std::string& Error);
+
 // Reads a whole plain file of at most MaxSize bytes. Error names the file and
 // gives the system's reason, or what the file is when it is not a plain one.
 bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error);

@@ -63,7 +63,10 @@ std::unique_ptr<TWindow> THeadlessPlatform::CreateWindow(const std::string& Capt
     return W;
 }
 
-void THeadlessPlatform::WindowHidden(THeadlessWindow*) { HiddenTicks.push_back(Now); }
+void THeadlessPlatform::WindowHidden(THeadlessWindow*) {
+    HiddenTicks.push_back(Now);
+    if (OnWindowHidden) OnWindowHidden();
+}
 
 void THeadlessPlatform::WindowGone(THeadlessWindow* W) {
     GoneTicks.push_back(Now);

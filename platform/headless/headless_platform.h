@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ public:
 
     // Ticks at which windows were hidden and destroyed, oldest first.
     std::vector<uint64_t> HiddenTicks, GoneTicks;
+    // Called as a window is hidden.
+    std::function<void()> OnWindowHidden;
 
     void WindowHidden(THeadlessWindow* W);
     void WindowGone(THeadlessWindow* W);

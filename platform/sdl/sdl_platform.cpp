@@ -15,6 +15,7 @@
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/x11_lost_display.h"
 #include "platform/sdl/x11_window.h"
 
 namespace {
@@ -67,14 +68,15 @@ TSdlPlatform::TSdlPlatform() {
     KeyTable().SetCapsLock((SDL_GetModState() & KMOD_CAPS) != 0);
     SetDisplayModes(&Display);
     SetAudioDevice(std::make_unique<TSdlAudioDevice>());
-    CatchQuitSignals();
+    EndOnLostDisplay();
+    QuitSignals.emplace();
 }
 
 TSdlPlatform::~TSdlPlatform() {
     SetAudioDevice(nullptr);
     SetDisplayModes(nullptr);
     for (auto& [Number, C] : Cursors) SDL_FreeCursor(C);
-    ReleaseQuitSignals();
+    QuitSignals.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -255,6 +257,7 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
         }
         return;
     case SDL_QUIT:
+        TQuitSignals::Heard();
         Ev.Kind = TInputEvent::ieClose;
         if (Windows.empty())
             Application().Terminate();

@@ -1,9 +1,11 @@
 #pragma once
 #include <SDL.h>
 #include <map>
+#include <optional>
 #include "platform/core/input_event.h"
 #include "platform/core/platform.h"
 #include "platform/sdl/display_modes_sdl.h"
+#include "platform/sdl/quit_signals.h"
 
 class TSdlWindow;
 
@@ -47,4 +49,5 @@ private:
     TSdlWindow* Dragged = nullptr;
     SDL_Point DragGrab{0, 0};  // client position of the mouse when the drag began
     TPoint LastScreen{0, 0};   // the screen size the windows were last told of
+    std::optional<TQuitSignals> QuitSignals;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -56,9 +57,20 @@ bool TGameProcess::Start(const std::vector<std::string>& Params) {
     for (int Sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&Defaults, Sig);
     posix_spawnattr_setsigdefault(&Attributes, &Defaults);
     posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF);
-    const bool Started = posix_spawn(&Pid, Argv[0], nullptr, &Attributes, Argv.data(), environ) == 0;
+    posix_spawn_file_actions_t Files;
+    posix_spawn_file_actions_init(&Files);
+    if (CaptureStderr)
+        posix_spawn_file_actions_addopen(&Files, 2, (Folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+    const bool Started = posix_spawn(&Pid, Argv[0], &Files, &Attributes, Argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&Files);
     posix_spawnattr_destroy(&Attributes);
     return Started;
+}
+
+std::string TGameProcess::Stderr() const {
+    std::ifstream In(Folder + "/stderr.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), {});
 }
 
 double TGameProcess::MainThreadCpuSeconds() const {

@@ -32,6 +32,9 @@ public:
     double MainThreadCpuSeconds() const;
 
     std::string Folder;
+    // Set before Start: the game's stderr goes to a file, read back by Stderr.
+    bool CaptureStderr = false;
+    std::string Stderr() const;
 
 private:
     pid_t Pid = -1;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/stat.h>
 
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
@@ -187,6 +189,80 @@ TEST(QuitOnXvfb, AGameStartedOnceTheWindowHasGoneShowsItsWindow) {
         EXPECT_EQ(Second.WaitExit(20), 0);
         EXPECT_EQ(SavedLastStage(Save, Saved), 0) << "the second game began on an older save file";
     }
+}
+
+// The display gone under a running game (the X server killed): the game ends in order,
+// with a line on stderr, its progress saved and status 1; no abort. The window and the
+// title are watched through screenshots only: a connection of the test's own would
+// take the test down with the server.
+TEST(QuitOnXvfb, TheDisplayKilledUnderTheGameEndsItWithItsLastSave) {
+    const TSAF Archive(MIRVO_SAF);
+    const THistFile Expected = HistForArchive(MIRVO_SAF);
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    TGameProcess Game;
+    Game.CaptureStderr = true;
+    ASSERT_TRUE(Game.Start());
+    ASSERT_NO_FATAL_FAILURE(GoToTitleMenu(Server, Game, Archive, 0));
+    // The game wrote the save file as it started; its end writes it again.
+    const std::string Save = Game.Folder + "/HIST.DAT";
+    ASSERT_TRUE(std::filesystem::remove(Save));
+    Server.Kill();
+    EXPECT_EQ(Game.WaitExit(10), 1) << Game.Stderr();
+    const std::string Said = Game.Stderr();
+    EXPECT_EQ(Said.find("terminate called"), std::string::npos) << Said;
+    EXPECT_NE(Said.find("lost the display " + Server.Display), std::string::npos) << Said;
+    EXPECT_EQ(SavedLastStage(Save, Expected), 0) << "the save file is not whole";
+}
+
+// An ending signal while the save file cannot be written: nobody is there to answer a
+// box, so the refusal goes to stderr with the file and its cause, and the game ends at
+// once with status 1. A quit the player chose shows the box and waits for it.
+TEST(QuitOnXvfb, ARefusedExitSaveIsToldOnStderrWhenASignalEndsTheGame) {
+    const struct {
+        const char* What;
+        std::function<bool(TGameProcess&)> Do;
+        bool Box;
+    } Quits[] = {{"SIGTERM", [](TGameProcess& G) { G.Signal(SIGTERM); return true; }, false},
+                 {"Alt+F4", [](TGameProcess&) { return PressKey("alt+F4"); }, true}};
+    for (const auto& Q : Quits) {
+        SCOPED_TRACE(Q.What);
+        TXvfb Server;
+        ASSERT_TRUE(Server.Running()) << Server.Error;
+        TGameProcess Game;
+        Game.CaptureStderr = true;
+        ASSERT_TRUE(Game.Start());
+        TWindowWatch Window;
+        ASSERT_TRUE(Window.Find("Mirvo! 8", 640, 480, 30)) << "the game's window did not show";
+        std::this_thread::sleep_for(1s);
+        const std::string Save = Game.Folder + "/HIST.DAT";
+        ASSERT_EQ(chmod(Save.c_str(), 0444), 0);
+        ASSERT_TRUE(Q.Do(Game));
+        if (Q.Box) {
+            EXPECT_EQ(Game.WaitExit(3), -2) << "the game did not wait for its box";
+            ASSERT_TRUE(PressKey("Return"));
+        }
+        EXPECT_EQ(Game.WaitExit(Q.Box ? 10 : 2), 1);
+        EXPECT_NE(Game.Stderr().find(Save + ": "), std::string::npos) << Game.Stderr();
+    }
+}
+
+// A FIFO in place of the title music: the title shows without music, a line on stderr
+// names the file, and an ending signal ends the game.
+TEST(QuitOnXvfb, AFifoInPlaceOfTheTitleMusicLeavesTheTitleSilent) {
+    const TSAF Archive(MIRVO_SAF);
+    TXvfb Server;
+    ASSERT_TRUE(Server.Running()) << Server.Error;
+    TGameProcess Game;
+    Game.CaptureStderr = true;
+    const std::string Music = Game.Folder + "/VOREL061(TITLE).ogg";
+    std::filesystem::remove(Music);
+    ASSERT_EQ(mkfifo(Music.c_str(), 0600), 0);
+    ASSERT_TRUE(Game.Start());
+    ASSERT_NO_FATAL_FAILURE(GoToTitleMenu(Server, Game, Archive, 0));
+    EXPECT_NE(Game.Stderr().find(Music + ": is a FIFO"), std::string::npos) << Game.Stderr();
+    Game.Signal(SIGTERM);
+    EXPECT_EQ(Game.WaitExit(10), 0);
 }
 
 } // namespace

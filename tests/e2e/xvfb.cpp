@@ -79,6 +79,10 @@ TXvfb::TXvfb() {
 
 TXvfb::~TXvfb() { StopXServer(Pid); }
 
+void TXvfb::Kill() {
+    if (Pid > 0) kill(Pid, SIGKILL);
+}
+
 int WaitExit(pid_t& Pid, int32_t Seconds) {
     for (int32_t N = 0; N < Seconds * 10; ++N) {
         int Status = 0;

@@ -14,6 +14,8 @@ public:
     TXvfb& operator=(const TXvfb&) = delete;
 
     bool Running() const { return Pid > 0 && !Display.empty(); }
+    // Ends the server at once, as a crash would.
+    void Kill();
     std::string Display;
     std::string Error;
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -6,6 +9,7 @@
 
 #include "base/display_mode.h"
 #include "platform/core/keys.h"
+#include "platform/core/single_instance.h"
 #include "sound/music.h"
 #include "tests/game/game_fixture.h"
 
@@ -113,6 +117,37 @@ TEST(GameInput, AltF4WhileSwitchedEndsAtOnceAndTheTeardownRestoresTheDesktop) {
     ASSERT_EQ(F->Backend.GoneTicks.size(), 1u);
     EXPECT_EQ(F->Backend.HiddenTicks[0], Quit);
     EXPECT_GE(F->Backend.GoneTicks[0] - F->Backend.HiddenTicks[0], 900u);
+}
+
+// Whether another run could see this one's lock Name as ending: a shared lock is let in.
+bool LockSeenEnding(const std::string& Name) {
+    for (const std::string& Path : TSingleInstance::LockPaths(Name)) {
+        const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (Fd < 0) continue;
+        const bool Shared = flock(Fd, LOCK_SH | LOCK_NB) == 0;
+        close(Fd);
+        return Shared;
+    }
+    return false;
+}
+
+// A game started while this one quits waits for it: the locks are marked ending
+// before the window leaves the screen (and a switched display goes back, which can
+// take a while), not after.
+TEST(GameInput, TheLocksAreMarkedEndingBeforeTheWindowHides) {
+    GameFixture F;
+    const std::string Name = "mirvo-quit-order-" + std::to_string(getpid());
+    TSingleInstance Instance(Name, F.Dir);
+    ASSERT_TRUE(Instance.Acquired()) << Instance.Error();
+    GameInstance = &Instance;
+    EXPECT_TRUE(F.Form->WMSysKeyDown(VK_RETURN, ssAlt));
+    EXPECT_FALSE(LockSeenEnding(Name));
+    std::vector<bool> EndingWhenHidden;
+    F.Backend.OnWindowHidden = [&] { EndingWhenHidden.push_back(LockSeenEnding(Name)); };
+    F.Form.reset();
+    GameInstance = nullptr;
+    EXPECT_EQ(EndingWhenHidden, std::vector<bool>{true});
+    EXPECT_EQ(F.Session.Display.Calls.back(), "restore");
 }
 
 TEST(GameInput, RightClickDuringPlayOpensTheMenuWhichTheSameClickDoesNotCancel) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <condition_variable>
@@ -7,6 +8,10 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sound/decoder_fixture.h"
 
@@ -370,6 +375,39 @@ TEST_F(OggDataTest, AMissingFileKeepsTheEarlierMusic)
     EXPECT_FALSE(Data.LoadFromFile(Path.string()));
     EXPECT_EQ(Data.GetState(), 1);
     EXPECT_NEAR(Data.TotalTime, 0.5, 0.01);
+}
+
+// Only a plain file is read: a FIFO (nobody writing) or a folder is refused at once,
+// named with what it is, and the earlier music stays.
+TEST_F(OggDataTest, AFileThatIsNoPlainFileIsRefusedWithoutWaiting)
+{
+    const auto Dir = std::filesystem::temp_directory_path() / ("mirvo_ogg_fifo_" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dir / "folder.ogg");
+    const std::string Fifo = (Dir / "fifo.ogg").string(), Folder = (Dir / "folder.ogg").string();
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    ASSERT_NO_THROW(Data.LoadFromStream(Stream(ToneOgg(0.5))));
+    const struct {
+        std::string Path, Told;
+    } Cases[] = {{Fifo, Fifo + ": is a FIFO (named pipe), not a plain file"},
+                 {Folder, Folder + ": is a folder, not a plain file"}};
+    for (const auto& C : Cases) {
+        std::string Error;
+        bool Loaded = true;
+        std::thread Load([&] { Loaded = Data.LoadFromFile(C.Path, &Error); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // A load still waiting on the FIFO is let go: a writer comes and goes.
+        const int Writer = open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        const bool Waited = Writer >= 0;
+        if (Writer >= 0)
+            close(Writer);
+        Load.join();
+        EXPECT_FALSE(Waited) << C.Path << ": the load waited on it";
+        EXPECT_FALSE(Loaded);
+        EXPECT_EQ(Error, C.Told);
+        EXPECT_EQ(Data.GetState(), 1);
+        EXPECT_NEAR(Data.TotalTime, 0.5, 0.01);
+    }
+    std::filesystem::remove_all(Dir);
 }
 
 } // namespace
