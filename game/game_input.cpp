@@ -75,7 +75,7 @@ void TGame::FormMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
         FlagBoard->SetOff(flMouseLeft);
         FlagBoard->SetOff(flConfirm);
         FlagBoard->SetOff(flConfirm2);
-        Form->BeginMoveDrag();
+        Form->BeginMoveDrag(X, Y);
         DragArmed = false;
         return;
     }

@@ -15,10 +15,8 @@ void PassOverGoneX11Windows();
 bool WithdrawX11Window(SDL_Window* Window);
 // Moves the X window under an SDL window, past SDL's own bookkeeping.
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top);
-// The size of the screen that the window is on, asked of the X server now.
-bool X11ScreenSize(SDL_Window* Window, int32_t& Width, int32_t& Height);
-// Has the X server report changes of that screen's size, which SDL then hands on as
-// SDL_SYSWMEVENTs.
-bool WatchX11ScreenSize(SDL_Window* Window);
+// Has the X server report changes of the screen's size and of its monitors' modes and
+// places, which SDL then hands on as SDL_SYSWMEVENTs.
+bool WatchX11Screen(SDL_Window* Window);
 // Whether an SDL_SYSWMEVENT is such a change.
-bool IsX11ScreenSizeChange(const SDL_Event& Event);
+bool IsX11ScreenChange(const SDL_Event& Event);

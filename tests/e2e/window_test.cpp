@@ -211,10 +211,10 @@ TEST_F(WindowOnXvfb, MoveDragFollowsTheMouseUntilTheButtonIsReleased) {
     int Ups = 0;
     Window->OnMouseUp = [&](TMouseButton, TShiftState, int32_t, int32_t) { ++Ups; };
     bool Dragging = false;
-    Window->OnMouseMove = [&](TShiftState S, int32_t X, int32_t) {
+    Window->OnMouseMove = [&](TShiftState S, int32_t X, int32_t Y) {
         if ((S & ssLeft) && !Dragging && X > 120) {
             Dragging = true;
-            Window->BeginMoveDrag();
+            Window->BeginMoveDrag(X, Y);
         }
     };
     Xdotool({"mousemove", "292", "244"});
