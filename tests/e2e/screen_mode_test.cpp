@@ -14,6 +14,7 @@
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
 #include "platform/core/geometry.h"
+#include "platform/sdl/x11_layout.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x11_watch.h"
 #include "tests/e2e/xorg.h"
@@ -318,6 +319,28 @@ TEST_F(TwoMonitorsOnXorg, KilledWhileSwitchedTheDesktopComesBackWithinASecond) {
     EXPECT_EQ(Game.WaitExit(5), -1);
     EXPECT_TRUE(WaitForLayout(false));
     EXPECT_EQ(CurrentScreenMode(Server.Display), "1824x768");
+}
+
+// A layout that the server refuses (a CRTC that is not there, a mode the output does
+// not have) is a failed change, never the end of the program, and every monitor stays
+// as it was.
+TEST_F(TwoMonitorsOnXorg, ARefusedLayoutChangesNothing) {
+    ::Display* D = XOpenDisplay(Server.Display.c_str());
+    ASSERT_NE(D, nullptr);
+    TX11Layout Now;
+    ASSERT_TRUE(ReadX11Layout(D, Now));
+    ASSERT_EQ(Now.Crtcs.size(), 2u);
+    const std::function<void(TX11Layout&)> Faults[] = {
+        [](TX11Layout& L) { L.Crtcs.back().Crtc = 0x7FFFFF; },
+        [](TX11Layout& L) { L.Crtcs.back().Mode = 0x7FFFFF; },
+    };
+    for (const auto& Fault : Faults) {
+        TX11Layout Bad = Now;
+        Fault(Bad);
+        EXPECT_FALSE(ApplyX11Layout(D, Bad));
+        EXPECT_EQ(MonitorLayout(Server.Display), Layout(false));
+    }
+    XCloseDisplay(D);
 }
 
 } // namespace
