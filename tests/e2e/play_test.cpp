@@ -3,6 +3,7 @@
 // scripts/test also runs it built with ThreadSanitizer.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "graphics/core/bitmap.h"
 #include "stage/core/replay_file.h"
 #include "tests/e2e/game_process.h"
+#include "tests/e2e/xorg.h"
 #include "tests/e2e/xvfb.h"
 #include "tests/stage/board_picture.h"
 
@@ -50,6 +52,33 @@ struct GamePlay : ::testing::Test {
     bool WaitFor(const std::function<bool(const TScreenshot&)>& Seen) {
         return WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", Seen, ScreenSeconds);
     }
+    // Whether the status bar's step count shows Steps: four digits of Numeric3 at (290, 448).
+    std::function<bool(const TScreenshot&)> ShowsSteps(int32_t Steps) {
+        std::shared_ptr<TBitmapX> Digits = TBitmapX::CreateFromArchive(&Archive, "Numeric3");
+        EXPECT_FALSE(Digits->Empty());
+        const int32_t Width = Digits->PixWidth / 14, Height = Digits->PixHeight;
+        return [=](const TScreenshot& S) {
+            if (S.Width != 1024 || Digits->Empty()) return false;
+            int32_t Rest = Steps;
+            for (int32_t K = 3; K >= 0; --K, Rest /= 10)
+                for (int32_t Y = 0; Y < Height; ++Y)
+                    for (int32_t X = 0; X < Width; ++X)
+                        if (S.At(Left + 290 + Width * K + X, Top + 448 + Y) != PictureRgb(*Digits, Width * (Rest % 10) + X, Y))
+                            return false;
+            return true;
+        };
+    }
+    // The first window that xdotool finds with these search options, once there is one.
+    static std::string FirstWindow(const std::vector<std::string>& Options) {
+        std::vector<std::string> Args{"xdotool", "search", "--onlyvisible"};
+        Args.insert(Args.end(), Options.begin(), Options.end());
+        for (int N = 0; N < 100; ++N) {
+            const std::string Found = ProgramOutput(Args);
+            if (!Found.empty()) return Found.substr(0, Found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
 };
 
 TEST_F(GamePlay, TheTitleLeftAloneStartsTheDemoAndAMapFileIsPlayed) {
@@ -84,6 +113,52 @@ TEST_F(GamePlay, TheTitleLeftAloneStartsTheDemoAndAMapFileIsPlayed) {
     // Left unfinished, the test play keeps no replay and no temp file.
     for (const fs::directory_entry& E : fs::directory_iterator(Game.Folder))
         EXPECT_FALSE(E.path().extension() == ".TMP" || E.path().extension() == ".DID") << E.path();
+}
+
+// Under a window manager, keys do not play while another window has the focus: Right
+// pressed in the game and released in another window moves the player no further,
+// neither then nor when the game has the focus again, when Right held walks on.
+TEST_F(GamePlay, NoPlayWhileAnotherWindowHasTheFocus) {
+    TOpenbox Wm(Game.Folder);
+    if (!Wm.Missing.empty()) GTEST_SKIP() << Wm.Missing;
+    ASSERT_TRUE(Wm.Running()) << Wm.Error;
+    const pid_t Other = StartProgram({"xlogo"});
+    ASSERT_GT(Other, 0);
+    const std::string Map = Game.Folder + "/HALL.NBP";
+    {
+        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map({"####################", "#@................G#", "####################"}));
+        FILE* F = std::fopen(Map.c_str(), "wb");
+        ASSERT_NE(F, nullptr);
+        std::fwrite(Bytes.data(), 1, Bytes.size(), F);
+        std::fclose(F);
+    }
+    const std::string OtherWindow = FirstWindow({"--class", "xlogo"});
+    ASSERT_FALSE(OtherWindow.empty());
+    ASSERT_TRUE(Game.Start({Map}));
+    ASSERT_TRUE(WaitFor(ShowsSteps(0))) << "the test play did not start";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string GameWindow = FirstWindow({"--name", "^Mirvo! 8$"});
+    ASSERT_FALSE(GameWindow.empty());
+
+    ASSERT_EQ(RunProgram({"xdotool", "keydown", "Right", "sleep", "0.05", "windowactivate", "--sync", OtherWindow,
+                          "keyup", "Right"}),
+              0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int32_t Steps = -1;
+    TScreenshot Shot;
+    ASSERT_TRUE(TakeScreenshot(Server.Display, Game.Folder + "/shot.ppm", Shot));
+    for (int32_t N = 0; N < 3 && Steps < 0; ++N)
+        if (ShowsSteps(N)(Shot)) Steps = N;
+    EXPECT_NE(Steps, -1) << "the player walked on while another window had the focus";
+    ASSERT_EQ(RunProgram({"xdotool", "windowactivate", "--sync", GameWindow}), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(WaitFor(ShowsSteps(Steps))) << "Right still counted as held";
+
+    ASSERT_EQ(RunProgram({"xdotool", "keydown", "Right", "sleep", "1", "keyup", "Right"}), 0);
+    EXPECT_FALSE(WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", ShowsSteps(Steps), 1)) << "Right held walks no more";
+    Game.Signal(SIGTERM);
+    EXPECT_EQ(Game.WaitExit(ScreenSeconds), 0);
+    StopProgram(Other);
 }
 
 } // namespace
