@@ -153,9 +153,33 @@ void TSdlPlatform::WindowClosed(TSdlWindow* W) {
     if (Dragged == W) Dragged = nullptr;
 }
 
+// The motions and the release queued before the drag began went to the window's
+// handlers: the window goes to the mouse at once, and where the button is up already
+// the drag ends there.
 void TSdlPlatform::BeginMoveDrag(TSdlWindow* W, int32_t X, int32_t Y) {
     Dragged = W;
     DragGrab = {X, Y};
+    if (!FollowMouse()) EndMoveDrag();
+}
+
+// The point grabbed goes where the mouse is now. A motion's own position is relative
+// to where the window was as the mouse moved, which queued motions would count again.
+// On X11 the server is asked: SDL's global state may be older than the motion.
+bool TSdlPlatform::FollowMouse() {
+    TPoint At;
+    bool LeftDown = false;
+    if (!X11Pointer(Dragged->Handle(), At, LeftDown)) {
+        const uint32_t Pressed = SDL_GetGlobalMouseState(&At.X, &At.Y);
+        LeftDown = (Pressed & SDL_BUTTON_LMASK) != 0;
+    }
+    Dragged->MoveTo(At.X - DragGrab.X, At.Y - DragGrab.Y);
+    return LeftDown;
+}
+
+void TSdlPlatform::EndMoveDrag() {
+    Buttons &= TShiftState(~ssLeft);
+    Dragged = nullptr;
+    SDL_CaptureMouse(SDL_FALSE);
 }
 
 // While a window is dragged, motion moves it and the release ends the drag;
@@ -163,18 +187,12 @@ void TSdlPlatform::BeginMoveDrag(TSdlWindow* W, int32_t X, int32_t Y) {
 bool TSdlPlatform::DragMove(const SDL_Event& E) {
     if (!Dragged) return false;
     if (E.type == SDL_MOUSEMOTION) {
-        // The point grabbed goes where the mouse is now. A motion's own position is
-        // relative to where the window was as the mouse moved, which queued motions
-        // would count again.
-        int X = 0, Y = 0;
-        SDL_GetGlobalMouseState(&X, &Y);
-        Dragged->MoveTo(X - DragGrab.X, Y - DragGrab.Y);
+        FollowMouse();
         return true;
     }
     if (E.type == SDL_MOUSEBUTTONUP && E.button.button == SDL_BUTTON_LEFT) {
-        Buttons &= TShiftState(~ssLeft);
-        Dragged = nullptr;
-        SDL_CaptureMouse(SDL_FALSE);
+        FollowMouse();
+        EndMoveDrag();
         return true;
     }
     return false;

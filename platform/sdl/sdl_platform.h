@@ -39,6 +39,9 @@ private:
     TShiftState ShiftState(uint16_t Mod) const;
     SDL_Cursor* CursorFor(int32_t Number);
     bool DragMove(const SDL_Event& E);
+    // Moves the dragged window with the mouse; whether the left button is down.
+    bool FollowMouse();
+    void EndMoveDrag();
     TRect Monitor();
 
     // Display-mode changes apply to the first window opened.

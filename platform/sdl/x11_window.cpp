@@ -53,6 +53,19 @@ bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top) {
     return true;
 }
 
+bool X11Pointer(SDL_Window* Window, TPoint& At, bool& LeftDown) {
+    SDL_SysWMinfo Info;
+    if (!X11Info(Window, Info)) return false;
+    ::Display* D = Info.info.x11.display;
+    ::Window Root = None, Child = None;
+    int RootX = 0, RootY = 0, X = 0, Y = 0;
+    unsigned int Mask = 0;
+    if (!XQueryPointer(D, DefaultRootWindow(D), &Root, &Child, &RootX, &RootY, &X, &Y, &Mask)) return false;
+    At = {RootX, RootY};
+    LeftDown = (Mask & Button1Mask) != 0;
+    return true;
+}
+
 bool WatchX11Screen(SDL_Window* Window) {
     SDL_SysWMinfo Info;
     if (!X11Info(Window, Info)) return false;

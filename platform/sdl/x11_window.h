@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include "platform/core/geometry.h"
 
 // What the game needs of X11 below SDL; each is false when the window is not on X11.
 
@@ -15,6 +16,9 @@ void PassOverGoneX11Windows();
 bool WithdrawX11Window(SDL_Window* Window);
 // Moves the X window under an SDL window, past SDL's own bookkeeping.
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top);
+// Where the mouse pointer is on the screen and whether its left button is down, asked
+// of the X server now.
+bool X11Pointer(SDL_Window* Window, TPoint& At, bool& LeftDown);
 // Has the X server report changes of the screen's size and of its monitors' modes and
 // places, which SDL then hands on as SDL_SYSWMEVENTs.
 bool WatchX11Screen(SDL_Window* Window);
