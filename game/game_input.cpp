@@ -75,7 +75,8 @@ void TGame::FormMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
         FlagBoard->SetOff(flMouseLeft);
         FlagBoard->SetOff(flConfirm);
         FlagBoard->SetOff(flConfirm2);
-        Form->BeginMoveDrag(X, Y);
+        // The point pressed stays under the mouse, however far it went before this.
+        Form->BeginMoveDrag(DragStart.X, DragStart.Y);
         DragArmed = false;
         return;
     }
