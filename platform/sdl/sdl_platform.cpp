@@ -282,6 +282,13 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
         return;
     }
     case SDL_SYSWMEVENT:
+        for (auto& [Id, W] : Windows) {
+            bool In = false;
+            if (!IsX11FocusChange(E, W->Handle(), In)) continue;
+            Ev.Kind = In ? TInputEvent::ieActivate : TInputEvent::ieDeactivate;
+            Application().QueueInput(W, Ev);
+            return;
+        }
         // A new size or place of the game's monitor, by the game or by anyone else:
         // every window hears of it.
         if (IsX11ScreenChange(E) && Monitor() != LastScreen) {

@@ -53,6 +53,18 @@ bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top) {
     return true;
 }
 
+bool IsX11FocusChange(const SDL_Event& Event, SDL_Window* Window, bool& In) {
+    if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& E = Event.syswm.msg->msg.x11.event;
+    SDL_SysWMinfo Info;
+    if ((E.type != FocusIn && E.type != FocusOut) || !X11Info(Window, Info) || E.xfocus.window != Info.info.x11.window)
+        return false;
+    // Focus moving between the window and its parts, or following the pointer, is no change.
+    if (E.xfocus.detail == NotifyInferior || E.xfocus.detail == NotifyPointer) return false;
+    In = E.type == FocusIn;
+    return true;
+}
+
 bool X11Pointer(SDL_Window* Window, TPoint& At, bool& LeftDown) {
     SDL_SysWMinfo Info;
     if (!X11Info(Window, Info)) return false;
