@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/archive.h"
@@ -68,6 +69,13 @@ struct GamePlay : ::testing::Test {
             return true;
         };
     }
+    static bool WriteMap(const std::string& Path, const std::vector<std::string_view>& Rows) {
+        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map(Rows));
+        FILE* F = std::fopen(Path.c_str(), "wb");
+        if (!F) return false;
+        const bool Written = std::fwrite(Bytes.data(), 1, Bytes.size(), F) == Bytes.size();
+        return std::fclose(F) == 0 && Written;
+    }
     // The first window that xdotool finds with these search options, once there is one.
     static std::string FirstWindow(const std::vector<std::string>& Options) {
         std::vector<std::string> Args{"xdotool", "search", "--onlyvisible"};
@@ -93,13 +101,7 @@ TEST_F(GamePlay, TheTitleLeftAloneStartsTheDemoAndAMapFileIsPlayed) {
     EXPECT_EQ(Game.WaitExit(60), 0);
 
     const std::string Map = Game.Folder + "/ROOM.NBP";
-    {
-        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map({"#######", "#@....#", "#.....#", "#######"}));
-        FILE* F = std::fopen(Map.c_str(), "wb");
-        ASSERT_NE(F, nullptr);
-        std::fwrite(Bytes.data(), 1, Bytes.size(), F);
-        std::fclose(F);
-    }
+    ASSERT_TRUE(WriteMap(Map, {"#######", "#@....#", "#.....#", "#######"}));
     ASSERT_TRUE(Game.Start({Map}));
     ASSERT_TRUE(WaitFor(Shows("START", 230, 170))) << "the test play did not start";
     ASSERT_TRUE(WaitFor([&](const TScreenshot& S) { return !Shows("START", 230, 170)(S); }));
@@ -125,13 +127,7 @@ TEST_F(GamePlay, NoPlayWhileAnotherWindowHasTheFocus) {
     const pid_t Other = StartProgram({"xlogo"});
     ASSERT_GT(Other, 0);
     const std::string Map = Game.Folder + "/HALL.NBP";
-    {
-        const std::vector<uint8_t> Bytes = EncodeStageMap(picture::Map({"####################", "#@................G#", "####################"}));
-        FILE* F = std::fopen(Map.c_str(), "wb");
-        ASSERT_NE(F, nullptr);
-        std::fwrite(Bytes.data(), 1, Bytes.size(), F);
-        std::fclose(F);
-    }
+    ASSERT_TRUE(WriteMap(Map, {"####################", "#@................G#", "####################"}));
     const std::string OtherWindow = FirstWindow({"--class", "xlogo"});
     ASSERT_FALSE(OtherWindow.empty());
     ASSERT_TRUE(Game.Start({Map}));
@@ -155,7 +151,8 @@ TEST_F(GamePlay, NoPlayWhileAnotherWindowHasTheFocus) {
     EXPECT_TRUE(WaitFor(ShowsSteps(Steps))) << "Right still counted as held";
 
     ASSERT_EQ(RunProgram({"xdotool", "keydown", "Right", "sleep", "1", "keyup", "Right"}), 0);
-    EXPECT_FALSE(WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", ShowsSteps(Steps), 1)) << "Right held walks no more";
+    const auto Still = ShowsSteps(Steps);
+    EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 1024 && !Still(S); })) << "Right held walks no more";
     Game.Signal(SIGTERM);
     EXPECT_EQ(Game.WaitExit(ScreenSeconds), 0);
     StopProgram(Other);
