@@ -17,8 +17,8 @@ bool WithdrawX11Window(SDL_Window* Window);
 // Moves the X window under an SDL window, past SDL's own bookkeeping.
 bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top);
 // Whether an SDL_SYSWMEVENT moves the keyboard focus to the X window under Window or away
-// from it, and which way (In). SDL tells of it up to 200 ms later, and not at all where
-// it did not count the window as focused.
+// from it, and which way (In). SDL tells of it up to 200 ms later, and only as far as
+// its own record of the focused window agrees.
 bool IsX11FocusChange(const SDL_Event& Event, SDL_Window* Window, bool& In);
 // Where the mouse pointer is on the screen and whether its left button is down, asked
 // of the X server now.
