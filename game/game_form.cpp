@@ -147,9 +147,10 @@ void TGame::FormPaint() {
 
 void TGame::Repaint() { Form->Repaint(); }
 
+// Centred on the monitor the window is on.
 void TGame::FormResize() {
-    const TPoint Screen = Platform().ScreenSize();
-    Form->MoveTo((Screen.X - FormWidth) / 2, (Screen.Y - FormHeight) / 2);
+    const TPoint Screen = Platform().ScreenSize(), Origin = Platform().ScreenOrigin();
+    Form->MoveTo(Origin.X + (Screen.X - FormWidth) / 2, Origin.Y + (Screen.Y - FormHeight) / 2);
 }
 
 void TGame::SetCursor(int32_t Cursor) {

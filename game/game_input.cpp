@@ -69,13 +69,18 @@ void TGame::FormMouseTreat(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TGame::FormMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-    const TPoint Screen = Platform().ScreenSize();
-    if (DragArmed && (Shift & ssLeft) && Screen.X > 640 && Screen.Y > 480 &&
-        (std::abs(X - DragStart.X) > DragDistance || std::abs(Y - DragStart.Y) > DragDistance)) {
+    // The screen is asked last: the server is asked each time.
+    const auto LargeScreen = [] {
+        const TPoint Screen = Platform().ScreenSize();
+        return Screen.X > 640 && Screen.Y > 480;
+    };
+    if (DragArmed && (Shift & ssLeft) &&
+        (std::abs(X - DragStart.X) > DragDistance || std::abs(Y - DragStart.Y) > DragDistance) && LargeScreen()) {
         FlagBoard->SetOff(flMouseLeft);
         FlagBoard->SetOff(flConfirm);
         FlagBoard->SetOff(flConfirm2);
-        Form->BeginMoveDrag();
+        // The point pressed stays under the mouse, however far it went before this.
+        Form->BeginMoveDrag(DragStart.X, DragStart.Y);
         DragArmed = false;
         return;
     }

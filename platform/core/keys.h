@@ -27,6 +27,8 @@ public:
     bool IsDown(uint16_t Key) const;
     bool CapsLock() const { return CapsLockOn; }
     void Clear();
+    // Every key up; the lock state stays.
+    void ReleaseKeys() { Down.fill(false); }
 
 private:
     std::array<bool, 256> Down{};

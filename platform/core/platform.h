@@ -21,8 +21,11 @@ public:
     virtual bool WaitEvents(int64_t TimeoutMs) = 0;
     virtual std::unique_ptr<TWindow> CreateWindow(const std::string& Caption, int32_t ClientWidth,
                                                   int32_t ClientHeight) = 0;
-    // Width and height of the screen in pixels.
+    // Width and height of the screen in pixels: the monitor that the program's window is
+    // on (the primary before there is a window).
     virtual TPoint ScreenSize() = 0;
+    // Where that monitor's top left corner is on the desktop.
+    virtual TPoint ScreenOrigin() { return {0, 0}; }
     // Puts the mouse pointer at a screen position.
     virtual void SetCursorPos(int32_t X, int32_t Y) = 0;
     // A modal message with UTF-8 texts.

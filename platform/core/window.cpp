@@ -105,6 +105,8 @@ void TWindow::DispatchInput(const TInputEvent& E) {
         break;
     case TInputEvent::ieActivate:
     case TInputEvent::ieDeactivate:
+        // A key let go while another window has the focus is never heard of: none stays down.
+        if (E.Kind == TInputEvent::ieDeactivate) KeyTable().ReleaseKeys();
         Application().DispatchActivation(E.Kind == TInputEvent::ieActivate);
         break;
     }

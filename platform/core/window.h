@@ -57,8 +57,9 @@ public:
     virtual void SetCaption(const std::string& Caption) = 0;
     // Takes the window off the screen for good: what is left of the program's end runs unseen.
     virtual void Hide() = 0;
-    // Lets the user move the window with the mouse while the left button stays down.
-    virtual void BeginMoveDrag() = 0;
+    // Lets the user move the window with the mouse while the left button stays down; the
+    // point (X, Y) of the window, where the mouse is now, stays under the mouse.
+    virtual void BeginMoveDrag(int32_t X, int32_t Y) = 0;
     // Shows the rectangles of the front buffer written since the last call.
     virtual void Present() = 0;
 

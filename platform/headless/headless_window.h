@@ -16,7 +16,7 @@ public:
     TPoint Position() const override { return Pos; }
     void MoveTo(int32_t Left, int32_t Top) override { Pos = {Left, Top}; }
     void SetCaption(const std::string& Value) override { Caption = Value; }
-    void BeginMoveDrag() override { ++MoveDrags; }
+    void BeginMoveDrag(int32_t, int32_t) override { ++MoveDrags; }
     void Hide() override;
     void Present() override;
 

@@ -1,6 +1,12 @@
 #include "platform/sdl/display_modes_sdl.h"
 
+#include <cstring>
+
 #include "platform/sdl/x11_screen_mode.h"
+
+TSdlDisplayModes::TSdlDisplayModes() : Desktop(std::make_unique<TX11Layout>()) {}
+
+TSdlDisplayModes::~TSdlDisplayModes() = default;
 
 int32_t TSdlDisplayModes::DesktopBitsPerPixel()
 {
@@ -37,16 +43,32 @@ bool TSdlDisplayModes::TestMode(const TDisplayMode& Mode)
     return FindMode(Mode, M);
 }
 
-// On X11 the mode is set through RandR and SDL's window goes full screen at the size SDL
-// believes the display has, the desktop's, so that SDL itself never sets a mode: leaving
-// full screen then leaves the screen as it is. Elsewhere SDL switches as it does.
+bool TSdlDisplayModes::OnX11() const
+{
+    const char* Driver = SDL_GetCurrentVideoDriver();
+    return Driver && std::strcmp(Driver, "x11") == 0;
+}
+
+// On X11 the game's monitor alone is set through RandR, with a guard that puts the
+// desktop back should the game end without doing so, and SDL's window goes full screen
+// at the size SDL believes the display has, the desktop's, so that SDL itself never sets
+// a mode: leaving full screen then leaves the screen as it is. Where RandR cannot, the
+// switch is refused. Elsewhere SDL switches as it does.
 bool TSdlDisplayModes::ChangeMode(const TDisplayMode& Mode)
 {
     SDL_DisplayMode M;
     if (FWindow == nullptr || !FindMode(Mode, M))
         return false;
-    if (!SetX11ScreenMode(FWindow, M.w, M.h, M.refresh_rate))
+    if (!OnX11())
         return SDL_SetWindowDisplayMode(FWindow, &M) == 0 && SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN) == 0;
+    TX11Layout Switched;
+    if (!PlanX11MonitorMode(FWindow, M.w, M.h, M.refresh_rate, *Desktop, Switched) ||
+        !Guard.Start(X11DisplayName(FWindow), *Desktop, Switched))
+        return false;
+    if (!SetX11Layout(FWindow, Switched)) {
+        Guard.Dismiss();
+        return false;
+    }
     X11ModeSet = true;
     if (SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
         return true;
@@ -56,14 +78,15 @@ bool TSdlDisplayModes::ChangeMode(const TDisplayMode& Mode)
 
 bool TSdlDisplayModes::RestoreMode()
 {
-    SDL_DisplayMode Desktop;
     if (FWindow == nullptr || SDL_SetWindowFullscreen(FWindow, 0) != 0)
         return false;
     if (!X11ModeSet)
         return true;
-    X11ModeSet = SDL_GetDesktopDisplayMode(0, &Desktop) != 0 ||
-                 !SetX11ScreenMode(FWindow, Desktop.w, Desktop.h, Desktop.refresh_rate);
-    return !X11ModeSet;
+    if (!SetX11Layout(FWindow, *Desktop))
+        return false;
+    X11ModeSet = false;
+    Guard.Dismiss();
+    return true;
 }
 
 bool TSdlDisplayModes::LeaveMode()
@@ -71,5 +94,6 @@ bool TSdlDisplayModes::LeaveMode()
     if (FWindow == nullptr || SDL_SetWindowFullscreen(FWindow, 0) != 0)
         return false;
     X11ModeSet = false;
+    Guard.Dismiss();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/x11_lost_display.h"
+#include "platform/sdl/x11_screen_mode.h"
 #include "platform/sdl/x11_window.h"
 
 namespace {
@@ -102,13 +103,25 @@ std::unique_ptr<TWindow> TSdlPlatform::CreateWindow(const std::string& Caption, 
     return std::make_unique<TSdlWindow>(this, Caption, ClientWidth, ClientHeight);
 }
 
-// SDL knows of the modes it set itself; the X server also of those set by others.
-TPoint TSdlPlatform::ScreenSize() {
-    TPoint Size;
-    if (Display.Window() && X11ScreenSize(Display.Window(), Size.X, Size.Y)) return Size;
+// The game's monitor: SDL knows of the modes it set itself; the X server also of those
+// set by others. Before the window, and off X11, SDL's first display, the primary.
+TRect TSdlPlatform::Monitor() {
+    TRect Bounds;
+    if (Display.Window() && X11MonitorOfWindow(Display.Window(), Bounds)) return Bounds;
     SDL_DisplayMode Mode{};
-    if (SDL_GetCurrentDisplayMode(0, &Mode) != 0) return {0, 0};
-    return {Mode.w, Mode.h};
+    SDL_Rect At{};
+    if (SDL_GetCurrentDisplayMode(0, &Mode) != 0 || SDL_GetDisplayBounds(0, &At) != 0) return {0, 0, 0, 0};
+    return {At.x, At.y, At.x + Mode.w, At.y + Mode.h};
+}
+
+TPoint TSdlPlatform::ScreenSize() {
+    const TRect M = Monitor();
+    return {M.Right - M.Left, M.Bottom - M.Top};
+}
+
+TPoint TSdlPlatform::ScreenOrigin() {
+    const TRect M = Monitor();
+    return {M.Left, M.Top};
 }
 
 void TSdlPlatform::SetCursorPos(int32_t X, int32_t Y) { SDL_WarpMouseGlobal(X, Y); }
@@ -128,9 +141,9 @@ void TSdlPlatform::ShowMessageBox(const std::string& Title, const std::string& T
 void TSdlPlatform::WindowOpened(TSdlWindow* W) {
     if (Windows.empty()) {
         Display.SetWindow(W->Handle());
-        if (WatchX11ScreenSize(W->Handle())) {
+        if (WatchX11Screen(W->Handle())) {
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-            LastScreen = ScreenSize();
+            LastScreen = Monitor();
         }
     }
     Windows[W->Id()] = W;
@@ -142,9 +155,33 @@ void TSdlPlatform::WindowClosed(TSdlWindow* W) {
     if (Dragged == W) Dragged = nullptr;
 }
 
-void TSdlPlatform::BeginMoveDrag(TSdlWindow* W) {
+// The motions and the release queued before the drag began went to the window's
+// handlers: the window goes to the mouse at once, and where the button is up already
+// the drag ends there.
+void TSdlPlatform::BeginMoveDrag(TSdlWindow* W, int32_t X, int32_t Y) {
     Dragged = W;
-    SDL_GetMouseState(&DragGrab.x, &DragGrab.y);
+    DragGrab = {X, Y};
+    if (!FollowMouse()) EndMoveDrag();
+}
+
+// The point grabbed goes where the mouse is now. A motion's own position is relative
+// to where the window was as the mouse moved, which queued motions would count again.
+// On X11 the server is asked: SDL's global state may be older than the motion.
+bool TSdlPlatform::FollowMouse() {
+    TPoint At;
+    bool LeftDown = false;
+    if (!X11Pointer(Dragged->Handle(), At, LeftDown)) {
+        const uint32_t Pressed = SDL_GetGlobalMouseState(&At.X, &At.Y);
+        LeftDown = (Pressed & SDL_BUTTON_LMASK) != 0;
+    }
+    Dragged->MoveTo(At.X - DragGrab.X, At.Y - DragGrab.Y);
+    return LeftDown;
+}
+
+void TSdlPlatform::EndMoveDrag() {
+    Buttons &= TShiftState(~ssLeft);
+    Dragged = nullptr;
+    SDL_CaptureMouse(SDL_FALSE);
 }
 
 // While a window is dragged, motion moves it and the release ends the drag;
@@ -152,15 +189,12 @@ void TSdlPlatform::BeginMoveDrag(TSdlWindow* W) {
 bool TSdlPlatform::DragMove(const SDL_Event& E) {
     if (!Dragged) return false;
     if (E.type == SDL_MOUSEMOTION) {
-        // The point grabbed stays under the mouse.
-        const TPoint At = Dragged->Position();
-        Dragged->MoveTo(At.X + E.motion.x - DragGrab.x, At.Y + E.motion.y - DragGrab.y);
+        FollowMouse();
         return true;
     }
     if (E.type == SDL_MOUSEBUTTONUP && E.button.button == SDL_BUTTON_LEFT) {
-        Buttons &= TShiftState(~ssLeft);
-        Dragged = nullptr;
-        SDL_CaptureMouse(SDL_FALSE);
+        FollowMouse();
+        EndMoveDrag();
         return true;
     }
     return false;
@@ -250,9 +284,17 @@ void TSdlPlatform::Translate(const SDL_Event& E) {
         return;
     }
     case SDL_SYSWMEVENT:
-        // A new screen size, by the game or by anyone else: every window hears of it.
-        if (IsX11ScreenSizeChange(E) && ScreenSize() != LastScreen) {
-            LastScreen = ScreenSize();
+        for (auto& [Id, W] : Windows) {
+            bool In = false;
+            if (!IsX11FocusChange(E, W->Handle(), In)) continue;
+            Ev.Kind = In ? TInputEvent::ieActivate : TInputEvent::ieDeactivate;
+            Application().QueueInput(W, Ev);
+            return;
+        }
+        // A new size or place of the game's monitor, by the game or by anyone else:
+        // every window hears of it.
+        if (IsX11ScreenChange(E) && Monitor() != LastScreen) {
+            LastScreen = Monitor();
             for (auto& [Id, W] : Windows) W->PostMessage(WM_DISPLAYCHANGE);
         }
         return;

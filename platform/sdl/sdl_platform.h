@@ -26,12 +26,13 @@ public:
     std::unique_ptr<TWindow> CreateWindow(const std::string& Caption, int32_t ClientWidth,
                                           int32_t ClientHeight) override;
     TPoint ScreenSize() override;
+    TPoint ScreenOrigin() override;
     void SetCursorPos(int32_t X, int32_t Y) override;
     void ShowMessageBox(const std::string& Title, const std::string& Text) override;
 
     void WindowOpened(TSdlWindow* W);
     void WindowClosed(TSdlWindow* W);
-    void BeginMoveDrag(TSdlWindow* W);
+    void BeginMoveDrag(TSdlWindow* W, int32_t X, int32_t Y);
     void ShowCursorNumber(int32_t Number);
 
 private:
@@ -40,6 +41,10 @@ private:
     TShiftState ShiftState(uint16_t Mod) const;
     SDL_Cursor* CursorFor(int32_t Number);
     bool DragMove(const SDL_Event& E);
+    // Moves the dragged window with the mouse; whether the left button is down.
+    bool FollowMouse();
+    void EndMoveDrag();
+    TRect Monitor();
 
     // Display-mode changes apply to the first window opened.
     TSdlDisplayModes Display;
@@ -47,7 +52,7 @@ private:
     std::map<int32_t, SDL_Cursor*> Cursors;
     TShiftState Buttons = 0;
     TSdlWindow* Dragged = nullptr;
-    SDL_Point DragGrab{0, 0};  // client position of the mouse when the drag began
-    TPoint LastScreen{0, 0};   // the screen size the windows were last told of
+    TPoint DragGrab{0, 0};  // the point of the window grabbed
+    TRect LastScreen{0, 0, 0, 0};  // the monitor the windows were last told of
     std::optional<TQuitSignals> QuitSignals;
 };

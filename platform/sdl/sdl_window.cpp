@@ -52,7 +52,7 @@ void TSdlWindow::Hide() {
     SDL_HideWindow(Window);
 }
 
-void TSdlWindow::BeginMoveDrag() { Owner->BeginMoveDrag(this); }
+void TSdlWindow::BeginMoveDrag(int32_t X, int32_t Y) { Owner->BeginMoveDrag(this, X, Y); }
 
 void TSdlWindow::ApplyCursor(int32_t Number) { Owner->ShowCursorNumber(Number); }
 

@@ -15,7 +15,7 @@ public:
     void MoveTo(int32_t Left, int32_t Top) override;
     void SetCaption(const std::string& Caption) override;
     void Hide() override;
-    void BeginMoveDrag() override;
+    void BeginMoveDrag(int32_t X, int32_t Y) override;
     void Present() override;
 
     SDL_Window* Handle() const { return Window; }

@@ -1,42 +1,56 @@
 #include "platform/sdl/x11_screen_mode.h"
 #include <SDL_syswm.h>
-#include <X11/extensions/Xrandr.h>
 #include <cmath>
+#include "platform/sdl/x11_error_trap.h"
 
 namespace {
 
-struct TOutput {
-    RROutput Output = None;
-    XRROutputInfo* Info = nullptr;
-};
+::Display* X11DisplayOf(SDL_Window* Window, ::Window* Own = nullptr) {
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    if (!Window || !SDL_GetWindowWMInfo(Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return nullptr;
+    if (Own) *Own = Info.info.x11.window;
+    return Info.info.x11.display;
+}
 
-// The primary output, or else the first connected one that shows something.
-TOutput ShownOutput(::Display* D, ::Window Root, XRRScreenResources* Res) {
-    const RROutput Primary = XRRGetOutputPrimary(D, Root);
-    TOutput Found;
-    for (int N = 0; N < Res->noutput; ++N) {
-        XRROutputInfo* Info = XRRGetOutputInfo(D, Res, Res->outputs[N]);
-        if (!Info) continue;
-        const bool Shows = Info->connection == RR_Connected && Info->crtc != None;
-        if (Shows && (!Found.Info || Res->outputs[N] == Primary)) {
-            if (Found.Info) XRRFreeOutputInfo(Found.Info);
-            Found = {Res->outputs[N], Info};
-        } else {
-            XRRFreeOutputInfo(Info);
-        }
-    }
-    return Found;
+bool Holds(const TX11Crtc& C, int64_t X, int64_t Y) {
+    return X >= C.X && Y >= C.Y && X < C.X + int64_t(C.Width) && Y < C.Y + int64_t(C.Height);
+}
+
+// The CRTC of the game's monitor in Layout, or null.
+const TX11Crtc* GameMonitor(::Display* D, ::Window Own, const TX11Layout& Layout) {
+    TX11ErrorTrap Trap(D);
+    XWindowAttributes A;
+    int X = 0, Y = 0;
+    ::Window Child = None;
+    if (XGetWindowAttributes(D, Own, &A) &&
+        XTranslateCoordinates(D, Own, DefaultRootWindow(D), 0, 0, &X, &Y, &Child) && !Trap.Failed())
+        for (const TX11Crtc& C : Layout.Crtcs)
+            if (Holds(C, int64_t(X) + A.width / 2, int64_t(Y) + A.height / 2)) return &C;
+    const RROutput Primary = XRRGetOutputPrimary(D, DefaultRootWindow(D));
+    for (const TX11Crtc& C : Layout.Crtcs)
+        for (RROutput O : C.Outputs)
+            if (O == Primary) return &C;
+    return Layout.Crtcs.empty() ? nullptr : &Layout.Crtcs.front();
 }
 
 double RefreshOf(const XRRModeInfo& M) {
     return M.hTotal && M.vTotal ? double(M.dotClock) / (double(M.hTotal) * double(M.vTotal)) : 0.0;
 }
 
-// The output's mode of that size with the refresh rate nearest RefreshHz, or None.
-RRMode ModeOfSize(XRRScreenResources* Res, XRROutputInfo* Out, int32_t Width, int32_t Height, int32_t RefreshHz) {
+// The mode of that size that every output of the CRTC has, with the refresh rate
+// nearest RefreshHz, or None.
+RRMode ModeOfSize(::Display* D, const TX11Crtc& Crtc, int32_t Width, int32_t Height, int32_t RefreshHz) {
+    TX11ErrorTrap Trap(D);
+    XRRScreenResources* Res = XRRGetScreenResourcesCurrent(D, DefaultRootWindow(D));
+    if (!Res || Crtc.Outputs.empty()) {
+        if (Res) XRRFreeScreenResources(Res);
+        return None;
+    }
+    XRROutputInfo* Out = XRRGetOutputInfo(D, Res, Crtc.Outputs.front());
     RRMode Best = None;
     double BestGap = 0;
-    for (int N = 0; N < Out->nmode; ++N) {
+    for (int N = 0; Out && N < Out->nmode; ++N) {
         for (int M = 0; M < Res->nmode; ++M) {
             const XRRModeInfo& Info = Res->modes[M];
             if (Info.id != Out->modes[N] || int32_t(Info.width) != Width || int32_t(Info.height) != Height ||
@@ -49,81 +63,40 @@ RRMode ModeOfSize(XRRScreenResources* Res, XRROutputInfo* Out, int32_t Width, in
             }
         }
     }
-    return Best;
-}
-
-bool ScreenSizeRefused = false;
-
-int NoteRefusedSize(::Display*, XErrorEvent*) {
-    ScreenSizeRefused = true;
-    return 0;
-}
-
-// The screen's size; a size the server refuses (other outputs would not fit) is no
-// reason to end the program: false.
-bool SetScreenSize(::Display* D, ::Window Root, int32_t Width, int32_t Height) {
-    const int Screen = DefaultScreen(D);
-    const int WidthMm = DisplayWidth(D, Screen) ? Width * DisplayWidthMM(D, Screen) / DisplayWidth(D, Screen) : 0;
-    const int HeightMm =
-        DisplayHeight(D, Screen) ? Height * DisplayHeightMM(D, Screen) / DisplayHeight(D, Screen) : 0;
-    XSync(D, False);
-    ScreenSizeRefused = false;
-    const XErrorHandler Before = XSetErrorHandler(NoteRefusedSize);
-    XRRSetScreenSize(D, Root, Width, Height, WidthMm, HeightMm);
-    XSync(D, False);
-    XSetErrorHandler(Before);
-    return !ScreenSizeRefused;
-}
-
-// Under a server grab, as other clients must not see the output off: the output off,
-// the screen resized to the mode, the output on in the mode. Should the server refuse,
-// the output is put back as it was.
-bool SetCrtcMode(::Display* D, ::Window Root, XRRScreenResources* Res, const TOutput& Out, XRRCrtcInfo* Crtc,
-                 RRMode Mode, int32_t Width, int32_t Height, int32_t OldWidth, int32_t OldHeight) {
-    RROutput Output = Out.Output;
-    const auto Show = [&](RRMode Shown) {
-        return XRRSetCrtcConfig(D, Res, Out.Info->crtc, CurrentTime, Crtc->x, Crtc->y, Shown, Crtc->rotation,
-                                &Output, 1) == RRSetConfigSuccess;
-    };
-    XGrabServer(D);
-    bool Set = false;
-    if (XRRSetCrtcConfig(D, Res, Out.Info->crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0) ==
-        RRSetConfigSuccess) {
-        Set = SetScreenSize(D, Root, Width, Height) && Show(Mode);
-        if (!Set) {
-            SetScreenSize(D, Root, OldWidth, OldHeight);
-            Show(Crtc->mode);
-        }
-    }
-    XUngrabServer(D);
-    XSync(D, False);
-    return Set;
+    if (Out) XRRFreeOutputInfo(Out);
+    XRRFreeScreenResources(Res);
+    return Trap.Failed() ? None : Best;
 }
 
 } // namespace
 
-bool SetX11ScreenMode(SDL_Window* Window, int32_t Width, int32_t Height, int32_t RefreshHz) {
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (!SDL_GetWindowWMInfo(Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return false;
-    ::Display* D = Info.info.x11.display;
-    int EventBase = 0, ErrorBase = 0;
-    if (!XRRQueryExtension(D, &EventBase, &ErrorBase)) return false;
-    const ::Window Root = DefaultRootWindow(D);
-    XRRScreenResources* Res = XRRGetScreenResourcesCurrent(D, Root);
-    if (!Res) return false;
-    bool Set = false;
-    const TOutput Out = ShownOutput(D, Root, Res);
-    XRRCrtcInfo* Crtc = Out.Info ? XRRGetCrtcInfo(D, Res, Out.Info->crtc) : nullptr;
-    if (Crtc) {
-        const RRMode Mode = ModeOfSize(Res, Out.Info, Width, Height, RefreshHz);
-        XWindowAttributes Now;
-        if (Mode != None && XGetWindowAttributes(D, Root, &Now))
-            Set = (Crtc->mode == Mode && Now.width == Width && Now.height == Height) ||
-                  SetCrtcMode(D, Root, Res, Out, Crtc, Mode, Width, Height, Now.width, Now.height);
-        XRRFreeCrtcInfo(Crtc);
-    }
-    if (Out.Info) XRRFreeOutputInfo(Out.Info);
-    XRRFreeScreenResources(Res);
-    return Set;
+bool X11MonitorOfWindow(SDL_Window* Window, TRect& Monitor) {
+    ::Window Own = None;
+    ::Display* D = X11DisplayOf(Window, &Own);
+    TX11Layout Layout;
+    if (!D || !ReadX11Layout(D, Layout)) return false;
+    const TX11Crtc* C = GameMonitor(D, Own, Layout);
+    if (!C) return false;
+    Monitor = {C->X, C->Y, C->X + int32_t(C->Width), C->Y + int32_t(C->Height)};
+    return true;
+}
+
+bool PlanX11MonitorMode(SDL_Window* Window, int32_t Width, int32_t Height, int32_t RefreshHz, TX11Layout& Desktop,
+                        TX11Layout& Switched) {
+    ::Window Own = None;
+    ::Display* D = X11DisplayOf(Window, &Own);
+    if (!D || !ReadX11Layout(D, Desktop)) return false;
+    const TX11Crtc* C = GameMonitor(D, Own, Desktop);
+    const RRMode Mode = C ? ModeOfSize(D, *C, Width, Height, RefreshHz) : None;
+    return Mode != None && X11LayoutWithMode(D, Desktop, C->Crtc, Mode, Switched);
+}
+
+bool SetX11Layout(SDL_Window* Window, const TX11Layout& Layout) {
+    ::Display* D = X11DisplayOf(Window);
+    return D && ApplyX11Layout(D, Layout);
+}
+
+std::string X11DisplayName(SDL_Window* Window) {
+    ::Display* D = X11DisplayOf(Window);
+    return D ? DisplayString(D) : "";
 }

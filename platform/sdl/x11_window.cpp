@@ -1,11 +1,14 @@
 #include "platform/sdl/x11_window.h"
 #include <SDL_syswm.h>
+#include <X11/extensions/Xrandr.h>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 XErrorHandler NextX11ErrorHandler = nullptr;
+// Where RandR's events begin, once the screen is watched; -1 without RandR.
+int RandrEventBase = -1;
 
 // A window gone between a request and the server's answer (a frame the window manager
 // dropped while the game's window was hidden or torn down) is passed over; any other
@@ -50,30 +53,56 @@ bool MoveX11Window(SDL_Window* Window, int32_t Left, int32_t Top) {
     return true;
 }
 
-bool X11ScreenSize(SDL_Window* Window, int32_t& Width, int32_t& Height) {
+bool IsX11FocusChange(const SDL_Event& Event, SDL_Window* Window, bool& In) {
+    if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& E = Event.syswm.msg->msg.x11.event;
     SDL_SysWMinfo Info;
-    if (!X11Info(Window, Info)) return false;
-    XWindowAttributes Root;
-    if (!XGetWindowAttributes(Info.info.x11.display, DefaultRootWindow(Info.info.x11.display), &Root)) return false;
-    Width = Root.width;
-    Height = Root.height;
+    if ((E.type != FocusIn && E.type != FocusOut) || !X11Info(Window, Info) || E.xfocus.window != Info.info.x11.window)
+        return false;
+    // Focus moving between the window and its parts, or following the pointer, is no change.
+    if (E.xfocus.detail == NotifyInferior || E.xfocus.detail == NotifyPointer) return false;
+    In = E.type == FocusIn;
     return true;
 }
 
-bool WatchX11ScreenSize(SDL_Window* Window) {
+bool X11Pointer(SDL_Window* Window, TPoint& At, bool& LeftDown) {
+    SDL_SysWMinfo Info;
+    if (!X11Info(Window, Info)) return false;
+    ::Display* D = Info.info.x11.display;
+    ::Window Root = None, Child = None;
+    int RootX = 0, RootY = 0, X = 0, Y = 0;
+    unsigned int Mask = 0;
+    if (!XQueryPointer(D, DefaultRootWindow(D), &Root, &Child, &RootX, &RootY, &X, &Y, &Mask)) return false;
+    At = {RootX, RootY};
+    LeftDown = (Mask & Button1Mask) != 0;
+    return true;
+}
+
+bool WatchX11Screen(SDL_Window* Window) {
     SDL_SysWMinfo Info;
     if (!X11Info(Window, Info)) return false;
     ::Display* D = Info.info.x11.display;
     XWindowAttributes Root;
     if (!XGetWindowAttributes(D, DefaultRootWindow(D), &Root)) return false;
     XSelectInput(D, DefaultRootWindow(D), Root.your_event_mask | StructureNotifyMask);
+    int ErrorBase = 0;
+    if (XRRQueryExtension(D, &RandrEventBase, &ErrorBase))
+        // SDL hears of outputs coming and going through the same mask.
+        XRRSelectInput(D, DefaultRootWindow(D),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    else
+        RandrEventBase = -1;
     XFlush(D);
     return true;
 }
 
-bool IsX11ScreenSizeChange(const SDL_Event& Event) {
+bool IsX11ScreenChange(const SDL_Event& Event) {
     if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& E = Event.syswm.msg->msg.x11.event;
+    if (RandrEventBase >= 0 &&
+        (E.type == RandrEventBase + RRScreenChangeNotify ||
+         (E.type == RandrEventBase + RRNotify && reinterpret_cast<const XRRNotifyEvent&>(E).subtype == RRNotify_CrtcChange)))
+        return true;
     return E.type == ConfigureNotify && E.xconfigure.window == E.xconfigure.event &&
            E.xconfigure.window == DefaultRootWindow(E.xconfigure.display);
 }

@@ -2,14 +2,17 @@
 // Alt+F4 ends it.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
+#include "platform/core/geometry.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/xvfb.h"
 
@@ -81,6 +84,34 @@ TEST_F(GameOnXvfb, ShowsTheTitleAnswersTheMenuKeysAndEndsOnAltF4) {
     Key("alt+F4");
     EXPECT_EQ(Game.WaitExit(10), 0);
     EXPECT_TRUE(fs::exists(Folder + "/HIST.DAT")) << "the save file is kept beside the game";
+}
+
+// A quick drag of the window: a press at (100, 450) and 39 motions of -8, -8 in one burst,
+// most of them queued before the game sees the first. The point pressed stays under the
+// mouse, and the window stays where the mouse left it.
+TEST_F(GameOnXvfb, ABurstDragKeepsThePressedPointUnderTheMouse) {
+    std::string Window = ProgramOutput({"xdotool", "search", "--sync", "--name", "^Mirvo! 8$"});
+    ASSERT_FALSE(Window.empty());
+    Window.erase(Window.find('\n'));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::vector<std::string> Drag{"xdotool", "mousemove", std::to_string(Left + 100), std::to_string(Top + 450),
+                                  "sleep", "0.2", "mousedown", "1"};
+    for (int N = 0; N < 39; ++N) Drag.insert(Drag.end(), {"mousemove_relative", "--", "-8", "-8"});
+    Drag.insert(Drag.end(), {"sleep", "0.5", "mouseup", "1", "sleep", "0.5"});
+    ASSERT_EQ(RunProgram(Drag), 0);
+    auto Shell = [](const std::vector<std::string>& Args) {
+        const std::string Text = ProgramOutput(Args);
+        const size_t X = Text.find("X="), Y = Text.find("Y=");
+        return X == std::string::npos || Y == std::string::npos
+                   ? TPoint{-9999, -9999}
+                   : TPoint{std::stoi(Text.substr(X + 2)), std::stoi(Text.substr(Y + 2))};
+    };
+    const TPoint At = Shell({"xdotool", "getwindowgeometry", "--shell", Window});
+    const TPoint Mouse = Shell({"xdotool", "getmouselocation", "--shell"});
+    EXPECT_LE(std::abs(At.X + 100 - Mouse.X), 1) << "window at " << At.X << ", mouse at " << Mouse.X;
+    EXPECT_LE(std::abs(At.Y + 450 - Mouse.Y), 1) << "window at " << At.Y << ", mouse at " << Mouse.Y;
+    Key("alt+F4");
+    EXPECT_EQ(Game.WaitExit(10), 0);
 }
 
 } // namespace

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
 #include "stage/core/replay_file.h"
 #include "tests/e2e/game_process.h"
+#include "tests/e2e/xorg.h"
 #include "tests/e2e/xvfb.h"
 #include "tests/stage/board_picture.h"
 
@@ -55,13 +58,40 @@ struct GamePlay : ::testing::Test {
         FILE* F = std::fopen(Path.c_str(), "wb");
         EXPECT_NE(F, nullptr) << Path;
         if (F) {
-            std::fwrite(Bytes.data(), 1, Bytes.size(), F);
-            std::fclose(F);
+            EXPECT_EQ(std::fwrite(Bytes.data(), 1, Bytes.size(), F), Bytes.size()) << Path;
+            EXPECT_EQ(std::fclose(F), 0) << Path;
         }
         return Path;
     }
     bool WaitFor(const std::function<bool(const TScreenshot&)>& Seen) {
         return WaitForScreen(Server.Display, Game.Folder + "/shot.ppm", Seen, ScreenSeconds);
+    }
+    // Whether the status bar's step count shows Steps: four digits of Numeric3 at (290, 448).
+    std::function<bool(const TScreenshot&)> ShowsSteps(int32_t Steps) {
+        std::shared_ptr<TBitmapX> Digits = TBitmapX::CreateFromArchive(&Archive, "Numeric3");
+        EXPECT_FALSE(Digits->Empty());
+        const int32_t Width = Digits->PixWidth / 14, Height = Digits->PixHeight;
+        return [=](const TScreenshot& S) {
+            if (S.Width != 1024 || Digits->Empty()) return false;
+            int32_t Rest = Steps;
+            for (int32_t K = 3; K >= 0; --K, Rest /= 10)
+                for (int32_t Y = 0; Y < Height; ++Y)
+                    for (int32_t X = 0; X < Width; ++X)
+                        if (S.At(Left + 290 + Width * K + X, Top + 448 + Y) != PictureRgb(*Digits, Width * (Rest % 10) + X, Y))
+                            return false;
+            return true;
+        };
+    }
+    // The first window that xdotool finds with these search options, once there is one.
+    static std::string FirstWindow(const std::vector<std::string>& Options) {
+        std::vector<std::string> Args{"xdotool", "search", "--onlyvisible"};
+        Args.insert(Args.end(), Options.begin(), Options.end());
+        for (int N = 0; N < 100; ++N) {
+            const std::string Found = ProgramOutput(Args);
+            if (!Found.empty()) return Found.substr(0, Found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
     }
 };
 
@@ -139,6 +169,46 @@ TEST_F(GamePlay, ATestPlayClosedAtTheTrailKeepsItsReplayFile) {
     EXPECT_EQ(Replay.Trailer.Steps, 3);
     for (const fs::directory_entry& E : fs::directory_iterator(Game.Folder))
         EXPECT_NE(E.path().extension(), ".TMP") << E.path();
+}
+
+// Under a window manager, keys do not play while another window has the focus: Right
+// pressed in the game and released in another window moves the player no further,
+// neither then nor when the game has the focus again, when Right held walks on.
+TEST_F(GamePlay, NoPlayWhileAnotherWindowHasTheFocus) {
+    TOpenbox Wm(Game.Folder);
+    if (!Wm.Missing.empty()) GTEST_SKIP() << Wm.Missing;
+    ASSERT_TRUE(Wm.Running()) << Wm.Error;
+    const pid_t Other = StartProgram({"xlogo"});
+    ASSERT_GT(Other, 0);
+    const std::string Map = WriteMap("HALL.NBP", {"####################", "#@................G#", "####################"});
+    const std::string OtherWindow = FirstWindow({"--class", "xlogo"});
+    ASSERT_FALSE(OtherWindow.empty());
+    ASSERT_TRUE(Game.Start({Map}));
+    ASSERT_TRUE(WaitFor(ShowsSteps(0))) << "the test play did not start";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string GameWindow = FirstWindow({"--name", "^Mirvo! 8$"});
+    ASSERT_FALSE(GameWindow.empty());
+
+    ASSERT_EQ(RunProgram({"xdotool", "keydown", "Right", "sleep", "0.05", "windowactivate", "--sync", OtherWindow,
+                          "keyup", "Right"}),
+              0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int32_t Steps = -1;
+    TScreenshot Shot;
+    ASSERT_TRUE(TakeScreenshot(Server.Display, Game.Folder + "/shot.ppm", Shot));
+    for (int32_t N = 0; N < 3 && Steps < 0; ++N)
+        if (ShowsSteps(N)(Shot)) Steps = N;
+    EXPECT_NE(Steps, -1) << "the player walked on while another window had the focus";
+    ASSERT_EQ(RunProgram({"xdotool", "windowactivate", "--sync", GameWindow}), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(WaitFor(ShowsSteps(Steps))) << "Right still counted as held";
+
+    ASSERT_EQ(RunProgram({"xdotool", "keydown", "Right", "sleep", "1", "keyup", "Right"}), 0);
+    const auto Still = ShowsSteps(Steps);
+    EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 1024 && !Still(S); })) << "Right held walks no more";
+    Game.Signal(SIGTERM);
+    EXPECT_EQ(Game.WaitExit(ScreenSeconds), 0);
+    StopProgram(Other);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "base/archive.h"
 #include "graphics/core/bitmap.h"
 #include "platform/core/geometry.h"
+#include "platform/sdl/x11_layout.h"
 #include "tests/e2e/game_process.h"
 #include "tests/e2e/x11_watch.h"
 #include "tests/e2e/xorg.h"
@@ -35,8 +36,11 @@ size_t Mismatches(const TScreenshot& Shot, TPoint A, const TScreenshot& Other, T
 
 constexpr TPoint Centred{192, 144}, Origin{0, 0};
 
-struct ScreenModeOnXorg : ::testing::Test {
-    TXorg Server;
+// On one monitor, or on the primary of two with the second to its right.
+template <int32_t Monitors> struct OnXorg : ::testing::Test {
+    static constexpr int32_t DesktopWidth = Monitors == 1 ? 1024 : 1824;
+    static constexpr int32_t SwitchedWidth = Monitors == 1 ? 640 : 1824;
+    TXorg Server{Monitors};
     TGameProcess Game;
     std::unique_ptr<TOpenbox> Wm;
     std::string Window;
@@ -44,7 +48,13 @@ struct ScreenModeOnXorg : ::testing::Test {
     void SetUp() override {
         if (!Server.Missing.empty()) GTEST_SKIP() << Server.Missing;
         ASSERT_TRUE(Server.Running()) << Server.Error;
-        ASSERT_EQ(CurrentScreenMode(Server.Display), "1024x768");
+        ASSERT_TRUE(Server.Error.empty()) << Server.Error;
+        ASSERT_EQ(MonitorLayout(Server.Display), Layout(false));
+    }
+    // What the monitors show, the game's switched or the desktop's.
+    static std::string Layout(bool Switched) {
+        return std::string(Switched ? "DUMMY0 640x480+0+0" : "DUMMY0 1024x768+0+0") +
+               (Monitors == 2 ? ", DUMMY1 800x600+1024+0" : "");
     }
     void StartGame() {
         // The pointer away from the menu on both screens; with no window manager the
@@ -65,7 +75,7 @@ struct ScreenModeOnXorg : ::testing::Test {
         EXPECT_FALSE(Title->Empty());
         const TPoint Probes[] = {{300, 100}, {500, 300}, {250, 420}, {620, 20}};
         auto ShowsTitle = [&](const TScreenshot& S) {
-            if (S.Width != 1024 || Title->Empty()) return false;
+            if (S.Width != DesktopWidth || Title->Empty()) return false;
             for (TPoint P : Probes)
                 if (S.At(Centred.X + P.X, Centred.Y + P.Y) != PictureRgb(*Title, P.X, P.Y)) return false;
             return true;
@@ -81,9 +91,9 @@ struct ScreenModeOnXorg : ::testing::Test {
     // Switched: the screen is 640x480 and the window covers it, showing what it showed
     // on the desktop.
     void ExpectSwitched(const TScreenshot& Desktop) {
-        ASSERT_TRUE(WaitForMode("640x480"));
+        ASSERT_TRUE(WaitForLayout(true)) << MonitorLayout(Server.Display);
         EXPECT_EQ(WindowPositionBecomes(Origin), Origin);
-        EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 640 && Mismatches(S, Origin, Desktop, Centred) == 0; }, 5))
+        EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == SwitchedWidth && Mismatches(S, Origin, Desktop, Centred) == 0; }, 5))
             << "the switched screen does not show the title as the window showed it";
     }
     // Openbox on the server, the game at its title on the desktop (kept in Desktop), then
@@ -100,20 +110,21 @@ struct ScreenModeOnXorg : ::testing::Test {
     }
     // Back on the desktop, the window centred and showing the title as before.
     void ExpectDesktop(const TScreenshot& Desktop) {
-        ASSERT_TRUE(WaitForMode("1024x768"));
+        ASSERT_TRUE(WaitForLayout(false)) << MonitorLayout(Server.Display);
         EXPECT_EQ(WindowPositionBecomes(Centred), Centred);
-        EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == 1024 && Mismatches(S, Centred, Desktop, Centred) == 0; }, 5))
+        EXPECT_TRUE(WaitFor([&](const TScreenshot& S) { return S.Width == DesktopWidth && Mismatches(S, Centred, Desktop, Centred) == 0; }, 5))
             << "the centre of the desktop does not show the title";
     }
     // The game ends as it should, and the display is back in the desktop's mode.
     void ExpectEndedOnTheDesktop() {
         EXPECT_EQ(Game.WaitExit(10), 0);
-        EXPECT_EQ(CurrentScreenMode(Server.Display), "1024x768");
+        EXPECT_EQ(MonitorLayout(Server.Display), Layout(false));
+        EXPECT_EQ(CurrentScreenMode(Server.Display), std::to_string(DesktopWidth) + "x768");
     }
     // Alt+F4 while switched ends the game on the desktop's mode.
     void QuitWhileSwitched() {
         ASSERT_TRUE(PressKey("alt+Return"));
-        ASSERT_TRUE(WaitForMode("640x480"));
+        ASSERT_TRUE(WaitForLayout(true));
         ASSERT_TRUE(PressKey("alt+F4"));
         ExpectEndedOnTheDesktop();
     }
@@ -144,6 +155,13 @@ struct ScreenModeOnXorg : ::testing::Test {
         }
         return false;
     }
+    bool WaitForLayout(bool Switched) {
+        for (int N = 0; N < 50; ++N) {
+            if (MonitorLayout(Server.Display) == Layout(Switched)) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
     // The window's position once it is there, or where it stayed.
     TPoint WindowPositionBecomes(TPoint Expected) {
         TPoint At{-1, -1};
@@ -157,6 +175,9 @@ struct ScreenModeOnXorg : ::testing::Test {
         return {std::stoi(Shell.substr(X + 2)), std::stoi(Shell.substr(Y + 2))};
     }
 };
+
+using ScreenModeOnXorg = OnXorg<1>;
+using TwoMonitorsOnXorg = OnXorg<2>;
 
 TEST_F(ScreenModeOnXorg, WithoutAWindowManager) {
     StartGame();
@@ -241,7 +262,7 @@ TEST_P(EndingSignalOnXorg, WhileSwitchedQuitsOnTheDesktopWithTheSave) {
     StartGame();
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(PressKey("alt+Return"));
-    ASSERT_TRUE(WaitForMode("640x480"));
+    ASSERT_TRUE(WaitForLayout(true));
     TWindowWatch Watch;
     ASSERT_TRUE(Watch.Find("Mirvo! 8", 640, 480, 5));
     // The game wrote the save file as it started; it is written again as it ends.
@@ -256,5 +277,70 @@ TEST_P(EndingSignalOnXorg, WhileSwitchedQuitsOnTheDesktopWithTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(, EndingSignalOnXorg, ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM),
                          [](const ::testing::TestParamInfo<int>& Sig) { return std::string(sigabbrev_np(Sig.param)); });
+
+// Two monitors: the game starts centred on the primary; Alt+Enter switches the primary
+// alone and puts the window at its origin, the second monitor left as it is; Alt+Enter
+// again and Alt+F4 while switched put every monitor back.
+TEST_F(TwoMonitorsOnXorg, AltEnterSwitchesThePrimaryAlone) {
+    StartGame();
+    const TScreenshot Desktop = ReachTitle();
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectSwitched(Desktop);
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectDesktop(Desktop);
+
+    QuitWhileSwitched();
+}
+
+TEST_F(TwoMonitorsOnXorg, WithAWindowManagerSigtermWhileSwitchedPutsEveryMonitorBack) {
+    TScreenshot Desktop;
+    SwitchedUnderOpenbox(Desktop);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectDesktop(Desktop);
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ExpectSwitched(Desktop);
+    Game.Signal(SIGTERM);
+    ExpectEndedOnTheDesktop();
+}
+
+// A game killed while switched leaves no switched monitor behind: the desktop's layout
+// is back within a second, and the next game takes it for the desktop's.
+TEST_F(TwoMonitorsOnXorg, KilledWhileSwitchedTheDesktopComesBackWithinASecond) {
+    StartGame();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(PressKey("alt+Return"));
+    ASSERT_TRUE(WaitForLayout(true));
+    Game.Signal(SIGKILL);
+    const auto Killed = std::chrono::steady_clock::now();
+    bool Back = false;
+    while (!Back && std::chrono::steady_clock::now() - Killed < 1s) Back = MonitorLayout(Server.Display) == Layout(false);
+    EXPECT_TRUE(Back) << MonitorLayout(Server.Display);
+    EXPECT_EQ(Game.WaitExit(5), -1);
+    EXPECT_TRUE(WaitForLayout(false));
+    EXPECT_EQ(CurrentScreenMode(Server.Display), "1824x768");
+}
+
+// A layout that the server refuses (a CRTC that is not there, a mode the output does
+// not have) is a failed change, never the end of the program, and every monitor stays
+// as it was.
+TEST_F(TwoMonitorsOnXorg, ARefusedLayoutChangesNothing) {
+    ::Display* D = XOpenDisplay(Server.Display.c_str());
+    ASSERT_NE(D, nullptr);
+    TX11Layout Now;
+    ASSERT_TRUE(ReadX11Layout(D, Now));
+    ASSERT_EQ(Now.Crtcs.size(), 2u);
+    const std::function<void(TX11Layout&)> Faults[] = {
+        [](TX11Layout& L) { L.Crtcs.back().Crtc = 0x7FFFFF; },
+        [](TX11Layout& L) { L.Crtcs.back().Mode = 0x7FFFFF; },
+    };
+    for (const auto& Fault : Faults) {
+        TX11Layout Bad = Now;
+        Fault(Bad);
+        EXPECT_FALSE(ApplyX11Layout(D, Bad));
+        EXPECT_EQ(MonitorLayout(Server.Display), Layout(false));
+    }
+    XCloseDisplay(D);
+}
 
 } // namespace

@@ -66,6 +66,14 @@ struct WindowOnXvfb : ::testing::Test {
         Args.insert(Args.begin(), "xdotool");
         ASSERT_EQ(RunProgram(Args), 0);
     }
+    // X= and Y= of what xdotool tells with --shell.
+    static TPoint ShellPoint(std::vector<std::string> Args) {
+        Args.insert(Args.begin(), "xdotool");
+        const std::string Shell = ProgramOutput(Args);
+        const size_t X = Shell.find("X="), Y = Shell.find("Y=");
+        if (X == std::string::npos || Y == std::string::npos) return {-9999, -9999};
+        return {std::stoi(Shell.substr(X + 2)), std::stoi(Shell.substr(Y + 2))};
+    }
 };
 
 TEST_F(WindowOnXvfb, FrontBufferIsOnTheScreen) {
@@ -211,10 +219,10 @@ TEST_F(WindowOnXvfb, MoveDragFollowsTheMouseUntilTheButtonIsReleased) {
     int Ups = 0;
     Window->OnMouseUp = [&](TMouseButton, TShiftState, int32_t, int32_t) { ++Ups; };
     bool Dragging = false;
-    Window->OnMouseMove = [&](TShiftState S, int32_t X, int32_t) {
+    Window->OnMouseMove = [&](TShiftState S, int32_t X, int32_t Y) {
         if ((S & ssLeft) && !Dragging && X > 120) {
             Dragging = true;
-            Window->BeginMoveDrag();
+            Window->BeginMoveDrag(X, Y);
         }
     };
     Xdotool({"mousemove", "292", "244"});
@@ -230,6 +238,38 @@ TEST_F(WindowOnXvfb, MoveDragFollowsTheMouseUntilTheButtonIsReleased) {
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(Window->Position(), (TPoint{292, 244}));
     EXPECT_EQ(Ups, 0);
+}
+
+// A quick drag: the motions queue up while the program is busy, and each is relative to
+// where the window was as the mouse moved. The window goes where the mouse is, the
+// grabbed point under it, and stays where the mouse left it.
+TEST_F(WindowOnXvfb, BurstDragKeepsTheGrabbedPointUnderTheMouse) {
+    const TPoint Start = Window->Position(), Press{100, 450};
+    TPoint Grab{-1, -1};
+    Window->OnMouseMove = [&](TShiftState S, int32_t X, int32_t Y) {
+        if ((S & ssLeft) && Grab.X < 0 && std::abs(X - Press.X) > 20) {
+            Grab = {X, Y};
+            Window->BeginMoveDrag(X, Y);
+        }
+    };
+    Xdotool({"mousemove", std::to_string(Start.X + Press.X), std::to_string(Start.Y + Press.Y)});
+    Xdotool({"mousedown", "1"});
+    PumpUntil([] { return false; }, 100);
+    std::vector<std::string> Burst;
+    for (int N = 0; N < 39; ++N) Burst.insert(Burst.end(), {"mousemove_relative", "--", "-8", "-8"});
+    Xdotool(Burst);
+    PumpUntil([] { return false; }, 500);
+    Xdotool({"mouseup", "1"});
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(Grab, (TPoint{76, 426}));
+
+    SDL_SysWMinfo Info;
+    SDL_VERSION(&Info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<TSdlWindow&>(*Window).Handle(), &Info));
+    const TPoint At = ShellPoint({"getwindowgeometry", "--shell", std::to_string(Info.info.x11.window)});
+    const TPoint Mouse = ShellPoint({"getmouselocation", "--shell"});
+    EXPECT_LE(std::abs(At.X + Grab.X - Mouse.X), 1) << At.X << " " << Mouse.X;
+    EXPECT_LE(std::abs(At.Y + Grab.Y - Mouse.Y), 1) << At.Y << " " << Mouse.Y;
 }
 
 // A waiting process sleeps: the idle loop and the waits use under 2 % of one core.

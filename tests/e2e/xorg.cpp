@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include "tests/e2e/xvfb.h"
@@ -53,7 +54,7 @@ std::string FindXorg() {
 
 } // namespace
 
-TXorg::TXorg() {
+TXorg::TXorg(int32_t Monitors) {
     const std::string Xorg = FindXorg();
     if (Xorg.empty()) {
         Missing = "no Xorg server installed (xserver-xorg-core)";
@@ -69,7 +70,22 @@ TXorg::TXorg() {
     Pid = StartXServer({Xorg, "-config", Folder + "/xorg.conf", "-configdir", Folder + "/conf.d", "-logfile",
                         Folder + "/Xorg.log", "-noreset", "-nolisten", "tcp", "-sharevts", "-novtswitch"},
                        Display, Error, true);
-    if (Pid <= 0) Error += " (see " + Folder + "/Xorg.log)";
+    if (Pid <= 0) {
+        Error += " (see " + Folder + "/Xorg.log)";
+        return;
+    }
+    // The driver's other outputs are connected once they have a mode and are probed.
+    for (int32_t N = 1; N < Monitors; ++N) {
+        const std::string Output = "DUMMY" + std::to_string(N);
+        ProgramOutput({"xrandr", "--query"});
+        for (const char* Mode : {"1024x768", "800x600", "640x480"})
+            RunProgram({"xrandr", "--addmode", Output, Mode});
+        ProgramOutput({"xrandr", "--query"});
+        if (RunProgram({"xrandr", "--output", Output, "--mode", "800x600", "--right-of",
+                        "DUMMY" + std::to_string(N - 1)}) != 0)
+            Error = "cannot show " + Output;
+        ProgramOutput({"xrandr", "--query"});
+    }
 }
 
 TXorg::~TXorg() {
@@ -93,6 +109,21 @@ TOpenbox::TOpenbox(const std::string& Folder) {
 }
 
 TOpenbox::~TOpenbox() { StopProgram(Pid); }
+
+std::string MonitorLayout(const std::string& Display) {
+    std::istringstream Lines(ProgramOutput({"xrandr", "-display", Display, "--current"}));
+    std::string Line, Layout;
+    while (std::getline(Lines, Line)) {
+        std::istringstream Words(Line);
+        std::string Output, State, Place;
+        Words >> Output >> State >> Place;
+        if (State != "connected") continue;
+        if (Place == "primary") Words >> Place;
+        if (Place.find('+') == std::string::npos) continue;
+        Layout += (Layout.empty() ? "" : ", ") + Output + " " + Place;
+    }
+    return Layout;
+}
 
 std::string CurrentScreenMode(const std::string& Display) {
     const std::string Text = ProgramOutput({"xrandr", "-display", Display, "--current"});

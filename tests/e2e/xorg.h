@@ -1,13 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
 // A private Xorg with the dummy video driver on a free display, without a window
-// manager: a 1024x768 screen at depth 24 that can be switched to 800x600 and 640x480.
-// DISPLAY points at it while it lives.
+// manager: a 1024x768 monitor DUMMY0 at depth 24 that can be switched to 800x600 and
+// 640x480. With two monitors, DUMMY0 is the primary and DUMMY1 shows 800x600 to its
+// right (the screen 1824x768). DISPLAY points at it while it lives.
 class TXorg {
 public:
-    TXorg();
+    explicit TXorg(int32_t Monitors = 1);
     ~TXorg();
     TXorg(const TXorg&) = delete;
     TXorg& operator=(const TXorg&) = delete;
@@ -45,3 +47,6 @@ private:
 
 // The screen's current mode through RandR, as "1024x768"; empty when xrandr fails.
 std::string CurrentScreenMode(const std::string& Display);
+// Every monitor that shows something, as "DUMMY0 1024x768+0+0, DUMMY1 800x600+1024+0";
+// empty when xrandr fails.
+std::string MonitorLayout(const std::string& Display);

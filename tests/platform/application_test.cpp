@@ -209,6 +209,30 @@ TEST_F(ApplicationTest, KeyTableFollowsShiftSidesAndCapsLock) {
     EXPECT_FALSE(KeyTable().CapsLock());
 }
 
+// The focus goes to another window with keys held: they are let go there, unheard, so the
+// table lets go of them as the focus goes; the lock state stays.
+TEST_F(ApplicationTest, LosingTheFocusReleasesEveryKey) {
+    bool Deactivated = false, RightDownThen = true;
+    Application().OnDeactivate = [&] {
+        Deactivated = true;
+        RightDownThen = KeyTable().IsDown(VK_RIGHT);
+    };
+    Backend.ScriptKeyPress(0, VK_CAPITAL);
+    Backend.ScriptKey(1, VK_RIGHT, true);
+    Backend.ScriptKey(1, VK_LSHIFT, true);
+    TInputEvent Deactivate;
+    Deactivate.Kind = TInputEvent::ieDeactivate;
+    Backend.ScriptEvent(2, Deactivate);
+    Application().Sleep(5);
+    Application().ProcessMessages();
+    Application().OnDeactivate = nullptr;
+    EXPECT_TRUE(Deactivated);
+    EXPECT_FALSE(RightDownThen);
+    EXPECT_FALSE(KeyTable().IsDown(VK_RIGHT));
+    EXPECT_FALSE(KeyTable().IsDown(VK_SHIFT));
+    EXPECT_TRUE(KeyTable().CapsLock());
+}
+
 TEST_F(ApplicationTest, MouseEventsCarryTheStateAfterTheEventAndClickComesBeforeUp) {
     std::vector<std::string> Seen;
     Window->OnMouseDown = [&](TMouseButton, TShiftState S, int32_t X, int32_t Y) {
