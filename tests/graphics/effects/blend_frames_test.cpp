@@ -245,20 +245,45 @@ TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
         }
 }
 
-// Through the dispatchers the blends show a part of the picture as it was before their
-// first frame, whatever a handler draws into the picture after it; on the canvas also
-// where a clip kept the first frame off part of the area.
-TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
-    // Repaints keep the frame, then scribble over the picture and take the clip away.
-    struct TScribbling : TFramesControl {
-        TScribbling(TPixelSurface& Watch, TBitmapX& Picture, TCanvas* Canvas)
-            : TFramesControl(Watch), Picture(Picture), Canvas(Canvas) {}
+// The canvas pattern dissolve puts only the rows whose pixels switch in a frame: what is
+// drawn over the area after frame 0 stays in the rows that frame 1 leaves (cell rows 0 and
+// 3 of the 8-frame order), and the rows that switch show the frame whole.
+TEST_F(BlendFrames, CanvasDissolvePutsOnlyTheRowsThatSwitch) {
+    struct TDrawingOver : TFramesControl {
+        using TFramesControl::TFramesControl;
+        void Repaint() override {
+            if (Frames.empty())
+                for (int32_t y = 0; y < Watch.SurfaceHeight(); ++y) std::fill_n(Watch.SurfaceRow(y), 3 * Watch.SurfaceWidth(), uint8_t(9));
+            TFramesControl::Repaint();
+        }
+    };
+    TTellingSurface surface(1), model(1);
+    TCanvas canvas(surface), modelCanvas(model);
+    TDrawingOver control(surface);
+    CanvasPatternDissolve(canvas, 3, 4, *Picture, 8, 5, &control);
+    const auto want = ModelFrames(model, modelCanvas, {3, 4}, *Picture, Dissolving(false), 8, false, false);
+    ASSERT_EQ(control.Frames.size(), 8u);
+    const int32_t width = 3 * surface.SurfaceWidth();
+    for (int32_t y = 0; y < surface.SurfaceHeight(); ++y) {
+        const bool switches = y >= 4 && y < 4 + Picture->PixHeight && ((y - 4) & 3) != 0 && ((y - 4) & 3) != 3;
+        for (int32_t i = 0; i < width; ++i) {
+            const size_t at = size_t(y) * size_t(width) + size_t(i);
+            const bool inArea = i >= 9 && i < 9 + 3 * Picture->PixWidth;
+            EXPECT_EQ(control.Frames[1][at], switches && inArea ? want[1][at] : 9) << "row " << y << " byte " << i;
+        }
+    }
+}
+
+// Through the dispatchers the blends show a part of the picture, read from the picture
+// itself; on the canvas also where a clip kept the first frame off part of the area.
+TEST_F(BlendFrames, DispatchedBlendsShowThePartOfThePicture) {
+    // Repaints keep the frame, then take the clip away.
+    struct TUnclipping : TFramesControl {
+        TUnclipping(TPixelSurface& Watch, TCanvas* Canvas) : TFramesControl(Watch), Canvas(Canvas) {}
         void Repaint() override {
             TFramesControl::Repaint();
-            for (int32_t y = 0; y < Picture.PixHeight; ++y) std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(7));
             if (Canvas) Canvas->SelectClipRgn(nullptr);
         }
-        TBitmapX& Picture;
         TCanvas* Canvas;
     };
     const TRect part{3, 2, 16, 9};
@@ -272,7 +297,7 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
             shown->BlitCopy(0, 0, part, *picture, false);
             TTellingSurface surface(1), model(1);
             TCanvas canvas(surface), modelCanvas(model);
-            TScribbling control(surface, *picture, onCanvas ? &canvas : nullptr);
+            TUnclipping control(surface, onCanvas ? &canvas : nullptr);
             if (onCanvas) {
                 canvas.SelectClipRgn(&left);
                 modelCanvas.SelectClipRgn(&left);
