@@ -313,25 +313,29 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartOfThePicture) {
 
 // A part of the target shown onto the target itself, above where it lies, so that frames
 // written row by row would reach rows the part still has to give: through the target
-// itself, its own canvas, and a canvas of another surface over the target's rows.
+// itself, its own canvas, a canvas of another surface over the target's rows, and one over
+// part of them from row 2 on (its first row is not the lowest in memory, and the part's
+// rows lie beyond its last).
 TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
     struct TOverRows : TPixelSurface {
-        explicit TOverRows(TBitmapX& Picture) : Picture(Picture) {}
+        TOverRows(TBitmapX& Picture, int32_t First, int32_t Height) : Picture(Picture), First(First), Height(Height) {}
         int32_t SurfaceWidth() const override { return Picture.SurfaceWidth(); }
-        int32_t SurfaceHeight() const override { return Picture.SurfaceHeight(); }
-        uint8_t* SurfaceRow(int32_t Y) override { return Picture.SurfaceRow(Y); }
+        int32_t SurfaceHeight() const override { return Height; }
+        uint8_t* SurfaceRow(int32_t Y) override { return Picture.SurfaceRow(First + Y); }
         TBitmapX& Picture;
+        int32_t First, Height;
     };
-    enum TWay { Bitmap, OwnCanvas, CanvasOverRows };
+    enum TWay { Bitmap, OwnCanvas, CanvasOverRows, CanvasOverPartOfTheRows };
     const TRect part{3, 4, 16, 11};
     for (const TDispatchedBlend& c : DispatchedBlends())
-        for (TWay way : {Bitmap, OwnCanvas, CanvasOverRows}) {
+        for (TWay way : {Bitmap, OwnCanvas, CanvasOverRows, CanvasOverPartOfTheRows}) {
             SCOPED_TRACE(testing::Message() << c.Name << " way " << way);
             auto target = Pattern(37, 23, 1), model = Pattern(37, 23, 1);
             auto shown = TBitmapX::CreateBlank(13, 7, 0, false);
             shown->BlitCopy(0, 0, part, *model, false);
             TFramesControl control(*target);
-            TOverRows over(*target);
+            const int32_t first = way == CanvasOverPartOfTheRows ? 2 : 0;
+            TOverRows over(*target, first, way == CanvasOverPartOfTheRows ? 8 : 23);
             TCanvas overCanvas(over);
             if (way == Bitmap)
                 Transition(*target, 10, 0, part, *target, c.Effect, c.Steps, 5, &control);
@@ -339,16 +343,16 @@ TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
                 CanvasTransition(TCanvasTransition(c.Effect), way == OwnCanvas ? target->Canvas() : overCanvas, 10, 0, part,
                                  *target, c.Steps, 5, &control);
 
-            const auto old = AreaOf(*model, 10, 0, 13, 7);
+            const auto old = AreaOf(*model, 10, first, 13, 7);
             auto frame = TBitmapX::CreateBlank(13, 7, 0, false);
             std::vector<TFrame> want;
             for (int32_t k = 0; k < c.Frames; ++k) {
                 c.Model(*frame, *old, *shown, k);
-                model->BlitCopy(10, 0, frame->BoundsRect, *frame, false);
+                model->BlitCopy(10, first, frame->BoundsRect, *frame, false);
                 want.push_back(Snapshot(*model));
             }
             if (c.EndsWithPut) {
-                model->BlitCopy(10, 0, shown->BoundsRect, *shown, false);
+                model->BlitCopy(10, first, shown->BoundsRect, *shown, false);
                 want.push_back(Snapshot(*model));
             }
             ExpectFrames(control.Frames, want);
