@@ -278,8 +278,8 @@ const bool Registered = [] {
         const int32_t ms = c.Ms;
         for (bool cold : {false, true}) {
             const std::string name = (cold ? std::string("cold/") : std::string()) + c.Name;
-            auto* b = benchmark::RegisterBenchmark(name.c_str(),
-                                                   [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); });
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); });
             b->Unit(benchmark::kMillisecond);
             if (cold) b->Iterations(ColdIterations);
         }

@@ -78,8 +78,8 @@ void PutSource(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TB
 // Steps + 1 frames along the fade ramp, each shown by Show(fraction); a skip puts the
 // whole picture, otherwise a pause and the whole picture end it.
 template <class ShowFn>
-void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source, int32_t Steps, int32_t Ms,
-          TControl* Control, ShowFn Show) {
+void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source, int32_t Steps,
+          int32_t Ms, TControl* Control, ShowFn Show) {
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
     const bool skipped = RunSteps(

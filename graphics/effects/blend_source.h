@@ -18,7 +18,9 @@ public:
     int32_t Width() const { return Part.Right - Part.Left; }
     int32_t Height() const { return Part.Bottom - Part.Top; }
     // Row Row of the part from byte Offset on.
-    const uint8_t* Row(int32_t Row, int32_t Offset) const { return Picture.Row(Part.Top + Row) + 3 * Part.Left + Offset; }
+    const uint8_t* Row(int32_t Row, int32_t Offset) const {
+        return Picture.Row(Part.Top + Row) + 3 * Part.Left + Offset;
+    }
 
     const TBitmapX& Picture;
     const TRect Part;

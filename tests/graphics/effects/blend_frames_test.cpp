@@ -253,7 +253,8 @@ TEST_F(BlendFrames, CanvasDissolvePutsOnlyTheRowsThatSwitch) {
         using TFramesControl::TFramesControl;
         void Repaint() override {
             if (Frames.empty())
-                for (int32_t y = 0; y < Watch.SurfaceHeight(); ++y) std::fill_n(Watch.SurfaceRow(y), 3 * Watch.SurfaceWidth(), uint8_t(9));
+                for (int32_t y = 0; y < Watch.SurfaceHeight(); ++y)
+                    std::fill_n(Watch.SurfaceRow(y), 3 * Watch.SurfaceWidth(), uint8_t(9));
             TFramesControl::Repaint();
         }
     };

@@ -290,12 +290,15 @@ TEST_F(TransitionTest, SlidesEndWithTheSpriteOverTheBackground) {
 // the slide from the bottom reads the rows it writes, five pixels along).
 TEST_F(TransitionTest, SlideFramesAreTheSpriteOverTheSavedBackground) {
     using TSlideFn = bool (*)(TBitmapX&, int32_t, int32_t, const TBitmapX&, int32_t, int32_t, TControl*);
-    const std::pair<TSlide, TSlideFn> kinds[] = {{TSlide::FromLeft, SlideFromLeft}, {TSlide::FromRight, SlideFromRight},
-                                                 {TSlide::FromTop, SlideFromTop}, {TSlide::FromBottom, SlideFromBottom}};
+    const std::pair<TSlide, TSlideFn> kinds[] = {{TSlide::FromLeft, SlideFromLeft},
+                                                 {TSlide::FromRight, SlideFromRight},
+                                                 {TSlide::FromTop, SlideFromTop},
+                                                 {TSlide::FromBottom, SlideFromBottom}};
     for (const auto& kind : kinds)
         for (TPoint at : {TPoint{7, 5}, TPoint{-20, 5}, TPoint{10, 40}, TPoint{5, -30}, TPoint{60, 3}, TPoint{5, -48}})
             for (bool self : {false, true}) {
-                SCOPED_TRACE(testing::Message() << int(kind.first) << " at " << at.X << "," << at.Y << (self ? " self" : ""));
+                SCOPED_TRACE(testing::Message() << int(kind.first) << " at " << at.X << "," << at.Y
+                                                << (self ? " self" : ""));
                 auto target = Pattern(80, 60, 1), model = Pattern(80, 60, 1);
                 const TBitmapX& sprite = self ? *target : *Source;
                 const TBitmapX& modelSprite = self ? *model : *Source;
