@@ -312,6 +312,37 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartOfThePicture) {
         }
 }
 
+// A picture that shares no rows with the target is read as it is at each frame, not kept:
+// what a handler draws into it after the first frame shows in the next.
+TEST_F(BlendFrames, DispatchedBlendsReadThePictureAsItIsAtEachFrame) {
+    struct TRedrawing : TFramesControl {
+        TRedrawing(TPixelSurface& Watch, TBitmapX& Picture) : TFramesControl(Watch), Picture(Picture) {}
+        void Repaint() override {
+            TFramesControl::Repaint();
+            for (int32_t y = 0; y < Picture.PixHeight; ++y)
+                std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(200));
+        }
+        TBitmapX& Picture;
+    };
+    for (bool onCanvas : {false, true}) {
+        SCOPED_TRACE(onCanvas ? "on the canvas" : "on the picture");
+        auto picture = Pattern(20, 12, 3);
+        TTellingSurface surface(1);
+        TCanvas canvas(surface);
+        TRedrawing control(surface, *picture);
+        const TRect part{3, 2, 16, 9};
+        if (onCanvas)
+            CanvasTransition(ctFadeIn, canvas, 10, 4, part, *picture, 2, 5, &control);
+        else
+            Transition(*surface.Pixels, 10, 4, part, *picture, trFadeIn, 2, 5, &control);
+        ASSERT_GE(control.Frames.size(), 2u);
+        const uint8_t want = FractionTables[size_t(FadeRamp[2][1])][200];
+        for (int32_t y = 4; y < 11; ++y)
+            for (int32_t i = 3 * 10; i < 3 * 23; ++i)
+                EXPECT_EQ(control.Frames[1][size_t(y) * 3 * 37 + size_t(i)], want) << "row " << y << " byte " << i;
+    }
+}
+
 // A part of the target shown onto the target itself, above where it lies, so that frames
 // written row by row would reach rows the part still has to give: through the target
 // itself, its own canvas, a canvas of another surface over the target's rows, and one over
