@@ -64,5 +64,5 @@ inline double Median(std::vector<double> V) {
     return V[V.size() / 2];
 }
 
-// Iterations of a cold case: each costs a sweep, so a few give the median.
+// Runs of a cold operation in each repetition: each costs a sweep, so a few give the median.
 constexpr int ColdIterations = 7;

@@ -281,7 +281,8 @@ const bool Registered = [] {
             auto* b = benchmark::RegisterBenchmark(
                 name.c_str(), [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); });
             b->Unit(benchmark::kMillisecond);
-            if (cold) b->Iterations(ColdIterations);
+            // A cold run sweeps before each of its frames: one run in each repetition.
+            if (cold) b->Iterations(1);
         }
     }
     return true;
