@@ -6,11 +6,12 @@
 // the end of the run): the set-up before the first frame and the put after the last count
 // with them. Processor time leaves out the time other programs take the core. Each frame
 // of the effect is taken as its median over the runs, so that an interrupt landing in one
-// frame of one run does not stand for it; worst_us is the longest of these medians, the
-// effect's worst frame. copy_us is a plain copy of the frame timed the same way in the same
-// run, and x_copy is worst_us over it. Every effect runs warm and cold: the cold/ cases run
-// other full-screen work in every wait (bench/cold.h), left out of the frames (not out of
-// per_frame), so that each frame finds its pictures in the shared cache.
+// frame of one run does not stand for it: first_us is frame 0 (with the set-up), worst_us
+// the longest of the later frames. copy_us is a memcpy of the frame between the effect's
+// two pictures timed the same way in the same run, and first_x and x_copy are first_us and
+// worst_us over it. Every effect runs warm and cold: the cold/ cases sweep the caches in
+// every wait (bench/cold.h), left out of the frames (not out of per_frame), so that each
+// frame finds none of its pictures in a cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ namespace {
 // The headless backend, timing the stretches of processor time between the clock's waits.
 class TFrameTimer : public THeadlessPlatform {
 public:
-    explicit TFrameTimer(TColdWork* Cold) : Cold(Cold) {}
+    explicit TFrameTimer(TColdSweep* Cold) : Cold(Cold) {}
     void Sleep(uint32_t Ms) override {
         Wait();
         THeadlessPlatform::Sleep(Ms);
@@ -79,14 +80,14 @@ private:
         Frames.push_back(double(N - Last) / 1000);
         Last = N;
     }
-    // The end of a frame: the other work of a cold run, left out of the next frame.
+    // The end of a frame: the sweep of a cold run, left out of the next frame.
     void Wait() {
         Mark();
         if (!Cold) return;
         Cold->Run();
         Last = Now();
     }
-    TColdWork* Cold;
+    TColdSweep* Cold;
     int64_t Last = 0;
     std::vector<double> Frames;
 };
@@ -112,21 +113,26 @@ struct TBench {
 
 using TEffectRun = std::function<void(TBench&)>;
 
-// The longest of the frames' medians over the runs.
-double WorstFrame(const std::vector<std::vector<double>>& Runs) {
+// The median of frame k over the runs.
+double FrameMedian(const std::vector<std::vector<double>>& Runs, size_t k) {
+    std::vector<double> frame;
+    for (const auto& r : Runs)
+        if (k < r.size()) frame.push_back(r[k]);
+    return Median(frame);
+}
+
+// The longest of the medians of the frames after the first.
+double WorstLaterFrame(const std::vector<std::vector<double>>& Runs) {
+    size_t frames = 0;
+    for (const auto& r : Runs) frames = std::max(frames, r.size());
     double worst = 0;
-    for (size_t k = 0;; ++k) {
-        std::vector<double> frame;
-        for (const auto& r : Runs)
-            if (k < r.size()) frame.push_back(r[k]);
-        if (frame.empty()) return worst;
-        worst = std::max(worst, Median(frame));
-    }
+    for (size_t k = 1; k < frames; ++k) worst = std::max(worst, FrameMedian(Runs, k));
+    return worst;
 }
 
 void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms, bool Cold) {
     THeadlessSession session;
-    static TColdWork Work;
+    static TColdSweep Work;
     TFrameTimer timer(Cold ? &Work : nullptr);
     SetPlatform(&timer);
     BaseStartUp();
@@ -143,10 +149,15 @@ void RunEffect(benchmark::State& State, const TEffectRun& Run, int32_t Ms, bool 
     }
     std::vector<double> copies;
     for (size_t i = 0; i < runs.size(); ++i)
-        copies.push_back(timer.Time([&] { bench.Target->BlitCopy(0, 0, bench.Source->BoundsRect, *bench.Source, false); }));
-    const double worst = WorstFrame(runs);
+        copies.push_back(timer.Time([&] { CopyFrame(*bench.Target, *bench.Source); }));
+    const double first = FrameMedian(runs, 0), worst = WorstLaterFrame(runs);
+    const double copy = std::max(Median(copies), 1e-3);
     State.counters["copy_us"] = Median(copies);
-    State.counters["x_copy"] = worst / std::max(Median(copies), 1e-3);
+    State.counters["first_us"] = first;
+    State.counters["first_x"] = first / copy;
+    State.counters["x_copy"] = worst / copy;
+    if (Cold) State.counters["sweep_mib"] = double(Work.SweepBytes >> 20);
+    if (Cold) State.counters["cache_mib"] = double(Work.CacheBytes >> 20);
     State.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     State.counters["per_frame"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -267,9 +278,11 @@ const bool Registered = [] {
         const int32_t ms = c.Ms;
         for (bool cold : {false, true}) {
             const std::string name = (cold ? std::string("cold/") : std::string()) + c.Name;
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); })
-                ->Unit(benchmark::kMillisecond);
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [run, ms, cold](benchmark::State& s) { RunEffect(s, run, ms, cold); });
+            b->Unit(benchmark::kMillisecond);
+            // A cold run sweeps before each of its frames: one run in each repetition.
+            if (cold) b->Iterations(1);
         }
     }
     return true;

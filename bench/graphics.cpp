@@ -1,5 +1,5 @@
 // Full-screen blits, blends and fills at 640 x 480, each warm and cold (see bench/cold.h)
-// beside a plain copy of the frame; and the packed image decoder.
+// beside a memcpy of the frame; and the packed image decoder.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdint>
@@ -52,16 +52,16 @@ TScreens& Screens() {
     return S;
 }
 
-// The operation timed alone, warm (back to back) or cold (other work in turn before each,
-// see bench/cold.h), as medians; copy_us is a plain copy of the frame timed the same way in
-// the same run, and x_copy the operation's time over it.
+// The operation timed alone, warm (back to back) or cold (a sweep of the caches before
+// each, see bench/cold.h), as medians; copy_us is a memcpy of the frame between the same
+// two pictures timed the same way in the same run, and x_copy the operation's time over it.
 template <class Op>
 void RunTimed(benchmark::State& State, bool Cold, Op F) {
     TScreens& S = Screens();
-    static TColdWork Work;
+    static TColdSweep Sweep;
     std::vector<double> Times, Copies;
     for (auto _ : State) {
-        if (Cold) Work.Run();
+        if (Cold) Sweep.Run();
         const double T = MicrosecondsOf([&] {
             F(*S.Dest, *S.Source);
             benchmark::ClobberMemory();
@@ -70,15 +70,17 @@ void RunTimed(benchmark::State& State, bool Cold, Op F) {
         Times.push_back(T);
     }
     for (size_t i = 0; i < Times.size(); ++i) {
-        if (Cold) Work.Run();
+        if (Cold) Sweep.Run();
         Copies.push_back(MicrosecondsOf([&] {
-            S.Dest->BlitCopy(0, 0, S.Source->BoundsRect, *S.Source, false);
+            CopyFrame(*S.Dest, *S.Source);
             benchmark::ClobberMemory();
         }));
     }
     State.counters["median_us"] = Median(Times);
     State.counters["copy_us"] = Median(Copies);
     State.counters["x_copy"] = Median(Times) / std::max(Median(Copies), 1e-3);
+    if (Cold) State.counters["sweep_mib"] = double(Sweep.SweepBytes >> 20);
+    if (Cold) State.counters["cache_mib"] = double(Sweep.CacheBytes >> 20);
     State.SetBytesProcessed(State.iterations() * int64_t(W) * H * 3);
 }
 
@@ -117,8 +119,10 @@ const bool Registered = [] {
         {"BlitAdd", &TBitmapX::BlitAdd},     {"BlitMultiply", &TBitmapX::BlitMultiply},
         {"BlitXor", &TBitmapX::BlitXor},     {"BlitInvert", &TBitmapX::BlitInvert},
     };
-    for (const auto& [Name, Blit] : Keyed)
-        Ops.emplace_back(Name, [Blit = Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
+    for (const auto& Named : Keyed) {
+        const TBlitFn Blit = Named.second;
+        Ops.emplace_back(Named.first, [Blit](TBitmapX& D, const TBitmapX& S) { (D.*Blit)(0, 0, S.BoundsRect, S); });
+    }
     for (bool K : {false, true}) {
         const std::string Key = K ? "/KeepKey" : "";
         Ops.emplace_back("Brightness_30" + Key, Fill([K](TBitmapX& B) { B.Brightness(B.BoundsRect, 30, K, nullptr); }));
@@ -136,12 +140,14 @@ const bool Registered = [] {
         D.BlitAlphaOpacity(0, 0, Veil().BoundsRect, Veil(), 100, false);
     });
     Ops.emplace_back("BlitAlphaInvert", [](TBitmapX& D, const TBitmapX& S) { D.BlitAlphaInvert(0, 0, S.BoundsRect, S, false); });
-    for (const auto& [Name, Op] : Ops)
-        for (bool Cold : {false, true})
-            benchmark::RegisterBenchmark(((Cold ? "cold/" : "") + Name).c_str(),
-                                         [Op = Op, Cold](benchmark::State& State) { RunTimed(State, Cold, Op); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+    for (const auto& Named : Ops)
+        for (bool Cold : {false, true}) {
+            const TOp Op = Named.second;
+            auto* B = benchmark::RegisterBenchmark(((Cold ? "cold/" : "") + Named.first).c_str(),
+                                                   [Op, Cold](benchmark::State& State) { RunTimed(State, Cold, Op); });
+            B->UseManualTime()->Unit(benchmark::kMicrosecond);
+            if (Cold) B->Iterations(ColdIterations);
+        }
     return true;
 }();
 

@@ -1,10 +1,10 @@
 #include <cstring>
+#include <vector>
 
 #include "graphics/canvas_effects/canvas_blend_part.h"
 #include "graphics/canvas_effects/canvas_helpers.h"
 #include "graphics/canvas_effects/canvas_transition.h"
 #include "graphics/effects/effect_geometry.h"
-#include "graphics/kernels/cross_keep_kernels.h"
 #include "graphics/kernels/effect_kernels.h"
 #include "graphics/effects/effect_step.h"
 #include "graphics/effects/effect_tables.h"
@@ -50,44 +50,36 @@ TKeptArea KeptArea(TCanvas& Canvas, int32_t X, int32_t Y, int32_t W, int32_t H) 
     });
 }
 
-// Before the first frame is done, the source rows (and those of the kept area) that the
-// frame does not reach through the clip are kept for later frames.
-void KeepUnreached(TCanvas& Canvas, int32_t X, int32_t Y, TBlendSource& Source, TKeptArea* Old) {
-    if (!Source.Keeping() && !(Old && Old->Keeping())) return;
-    ForUnreachedRows(Canvas, X, Y, Source.Width(), Source.Height(),
-                     [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
-                         Source.Row(row, offset, count);
-                         if (Old) Old->Row(row, offset, at, count);
-                     });
-}
-
-// A frame of the crossing from the kept area toward the source.
-void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, TBlendSource& Source, int32_t Fraction,
-                 TControl* Control) {
-    KeepUnreached(Canvas, X, Y, Source, &Old);
+// A frame of the crossing from the kept area toward the source; before the first frame is
+// done, the rows of the area that it does not reach through the clip are kept for later
+// frames.
+void ShowCrossed(TCanvas& Canvas, int32_t X, int32_t Y, TKeptArea& Old, const TBlendSource& Source,
+                 int32_t Fraction, TControl* Control) {
+    if (Old.Keeping())
+        ForUnreachedRows(Canvas, X, Y, Source.Width(), Source.Height(),
+                         [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
+                             Old.Row(row, offset, at, count);
+                         });
     PutRows(Canvas, X, Y, Source.Width(), Source.Height(), Control,
             [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                const uint8_t* toward = Source.Row(row, offset, count);
-                if (Old.Keeping())
-                    CrossKeepBytes(to, Old.Place(row, offset), toward, count, Fraction);
-                else
-                    CrossBytes(to, Old.Row(row, offset, to, count), toward, count, Fraction);
+                CrossRow(to, Old, Source, row, offset, count, Fraction);
             });
     Old.FrameDone();
-    Source.FrameDone();
 }
 
-// Puts the source whole; Bitmap is the picture where it is read as it is.
-void PutSource(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, TControl* Control) {
-    TBitmapX* kept = Source.Kept();
-    PutBitmapOnCanvas(Canvas, X, Y, kept ? *kept : Bitmap, Control);
+// Puts the source whole; Bitmap is its picture.
+void PutSource(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source,
+               TControl* Control) {
+    Canvas.CopyRect(AreaAt(X, Y, Source.Width(), Source.Height()), Bitmap.Canvas(), Source.Part);
+    RepaintControl(Control);
+    EndEffectSkip();
 }
 
 // Steps + 1 frames along the fade ramp, each shown by Show(fraction); a skip puts the
 // whole picture, otherwise a pause and the whole picture end it.
 template <class ShowFn>
-void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps, int32_t Ms,
-          TControl* Control, ShowFn Show) {
+void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source, int32_t Steps,
+          int32_t Ms, TControl* Control, ShowFn Show) {
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
     const bool skipped = RunSteps(
@@ -100,20 +92,18 @@ void Ramp(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource&
     EndEffectSkip();
 }
 
-// The blends, from Source, which Bitmap is whole where it is read as it is.
-void FadeInFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
+// The blends, from Source, a part of Bitmap.
+void FadeInFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source, int32_t Steps,
                 int32_t Ms, TControl* Control) {
     Ramp(Canvas, X, Y, Bitmap, Source, Steps, Ms, Control, [&](int32_t t) {
-        KeepUnreached(Canvas, X, Y, Source, nullptr);
         PutRows(Canvas, X, Y, Source.Width(), Source.Height(), Control,
                 [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                    FadeBytes(to, Source.Row(row, offset, count), count, t);
+                    FadeBytes(to, Source.Row(row, offset), count, t);
                 });
-        Source.FrameDone();
     });
 }
 
-void CrossFadeFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
+void CrossFadeFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source, int32_t Steps,
                    int32_t Ms, TControl* Control) {
     // The skip window closes before the first frame.
     EndEffectSkip();
@@ -124,7 +114,7 @@ void CrossFadeFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBle
     });
 }
 
-void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source,
+void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source,
                       int32_t Percent, int32_t Ms, bool SkipOdd, TControl* Control) {
     if (Percent <= 5) {
         EndEffectSkip();
@@ -147,30 +137,38 @@ void BlendPercentFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, T
     EndEffectSkip();
 }
 
-// Each frame switches its pixels of the kept area over to the source and puts the area;
-// where the clip keeps the frame off the canvas, they switch in the kept area alone.
-void PatternDissolveFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, TBlendSource& Source, int32_t Steps,
-                         int32_t Ms, TControl* Control) {
+// Each frame switches its pixels of the kept area over to the source and puts the rows
+// that switch; where the clip keeps the frame off the canvas, they switch in the kept area
+// alone, and a row once kept off is put at every later frame, so that it shows its whole
+// frame where the clip grows.
+void PatternDissolveFrom(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TBlendSource& Source,
+                         int32_t Steps, int32_t Ms, TControl* Control) {
     const int32_t W = Source.Width(), H = Source.Height();
     TKeptArea area = KeptArea(Canvas, X, Y, W, H);
+    std::vector<bool> keptOff(size_t(H), false);
     const bool fine = Steps >= 9;
     RunSteps(
         fine ? 16 : 8, CanvasRules(Ms), [](int32_t) {},
         [&](int32_t k) {
             const auto& order = fine ? DissolveOrder16[size_t(k)] : DissolveOrder8[size_t(k)];
-            auto Switch = [&](uint8_t* to, const uint8_t* from, int32_t row, int32_t offset, int32_t count) {
-                PatternPixels(to, from, count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
+            auto Switch = [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                PatternPixels(to, Source.Row(row, offset), count / 3, (W + offset / 3) & 3, order[size_t(row & 3)]);
             };
             ForUnreachedRows(Canvas, X, Y, W, H, [&](const uint8_t* at, int32_t row, int32_t offset, int32_t count) {
-                Switch(area.Row(row, offset, at, count), Source.Row(row, offset, count), row, offset, count);
+                Switch(area.Row(row, offset, at, count), row, offset, count);
+                keptOff[size_t(row)] = true;
             });
             PutRows(Canvas, X, Y, W, H, Control, [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
+                const auto& mask = order[size_t(row & 3)];
+                if (!keptOff[size_t(row)] && !(mask[0] | mask[1] | mask[2] | mask[3])) {
+                    if (area.Keeping()) area.Row(row, offset, to, count);
+                    return;
+                }
                 uint8_t* kept = area.Row(row, offset, to, count);
-                Switch(kept, Source.Row(row, offset, count), row, offset, count);
+                Switch(kept, row, offset, count);
                 std::memcpy(to, kept, size_t(count));
             });
             area.FrameDone();
-            Source.FrameDone();
         },
         [&] { PutSource(Canvas, X, Y, Bitmap, Source, Control); });
     EndEffectSkip();
@@ -184,8 +182,7 @@ void CanvasFadeIn(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32
         EndEffectSkip();
         return;
     }
-    TBlendSource source(Bitmap);
-    FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
+    FadeInFrom(Canvas, X, Y, Bitmap, TBlendSource(Bitmap), Steps, Ms, Control);
 }
 
 void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Steps, int32_t Ms,
@@ -194,8 +191,7 @@ void CanvasCrossFade(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, in
         EndEffectSkip();
         return;
     }
-    TBlendSource source(Bitmap);
-    CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
+    CrossFadeFrom(Canvas, X, Y, Bitmap, TBlendSource(Bitmap), Steps, Ms, Control);
 }
 
 void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, int32_t Percent, int32_t Ms,
@@ -204,17 +200,16 @@ void CanvasBlendPercent(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap,
         EndEffectSkip();
         return;
     }
-    TBlendSource source(Bitmap);
-    BlendPercentFrom(Canvas, X, Y, Bitmap, source, Percent, Ms, SkipOdd, Control);
+    BlendPercentFrom(Canvas, X, Y, Bitmap, TBlendSource(Bitmap), Percent, Ms, SkipOdd, Control);
 }
 
 bool CanvasBlendOnPart(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitmap, const TRect& Part,
                        TCanvasTransition Kind, int32_t Steps, int32_t Ms, TControl* Control) {
     // A picture shown onto its own rows (through any surface) is copied before the first
-    // frame writes over it.
+    // frame writes over it; another is read as it is.
     const bool readsWhole = Kind == ctFadeIn || Kind == ctCrossFade || Kind == ctBlendPercent || Kind == ctPatternDissolve;
     if (!readsWhole || RowsOverlap(Canvas.Surface(), Bitmap)) return false;
-    TBlendSource source(Bitmap, Part);
+    const TBlendSource source(Bitmap, Part);
     if (Kind == ctPatternDissolve) PatternDissolveFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctFadeIn) FadeInFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
     if (Kind == ctCrossFade) CrossFadeFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
@@ -228,6 +223,5 @@ void CanvasPatternDissolve(TCanvas& Canvas, int32_t X, int32_t Y, TBitmapX& Bitm
         EndEffectSkip();
         return;
     }
-    TBlendSource source(Bitmap);
-    PatternDissolveFrom(Canvas, X, Y, Bitmap, source, Steps, Ms, Control);
+    PatternDissolveFrom(Canvas, X, Y, Bitmap, TBlendSource(Bitmap), Steps, Ms, Control);
 }

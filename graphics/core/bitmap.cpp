@@ -27,7 +27,7 @@ std::unique_ptr<TBitmapX> TBitmapX::CreateBlank(int32_t Width, int32_t Height, T
 
 uint8_t* TBitmapX::ScanLine(int32_t Y) {
     if (Empty() || Y < 0 || Y >= BaseHeight) return nullptr;
-    return Pixels.data() + static_cast<size_t>(BaseHeight - 1 - Y) * BaseStride;
+    return Pixels.Data() + static_cast<size_t>(BaseHeight - 1 - Y) * BaseStride;
 }
 
 TCanvas& TBitmapX::Canvas() {
@@ -40,18 +40,16 @@ void TBitmapX::ResizeStorage(int32_t NewWidth, int32_t NewHeight) {
     NewWidth = std::max(NewWidth, 0);
     NewHeight = std::max(NewHeight, 0);
     if (NewWidth == BaseWidth && NewHeight == BaseHeight) return;
-    std::vector<uint8_t> Old;
-    Old.swap(Pixels);
+    TPixelStore Old = std::move(Pixels);
     const int32_t OldWidth = BaseWidth, OldHeight = BaseHeight, OldStride = BaseStride;
     BaseWidth = NewWidth;
     BaseHeight = NewHeight;
     BaseStride = StrideOf(NewWidth);
-    if (Empty()) return;
-    Pixels.assign(static_cast<size_t>(BaseStride) * BaseHeight, 0);
-    if (OldWidth <= 0 || OldHeight <= 0) return;
+    Pixels.Assign(Empty() ? 0 : static_cast<size_t>(BaseStride) * BaseHeight, size_t(BaseStride));
+    if (Empty() || OldWidth <= 0 || OldHeight <= 0) return;
     const int32_t W = std::min(OldWidth, NewWidth), H = std::min(OldHeight, NewHeight);
     for (int32_t Y = 0; Y < H; ++Y)
-        std::memcpy(ScanLine(Y), Old.data() + static_cast<size_t>(OldHeight - 1 - Y) * OldStride,
+        std::memcpy(ScanLine(Y), Old.Data() + static_cast<size_t>(OldHeight - 1 - Y) * OldStride,
                     static_cast<size_t>(W) * 3);
 }
 
@@ -147,7 +145,7 @@ void TBitmapX::SetAlpha(int32_t X, int32_t Y, uint8_t Value) {
 void TBitmapX::Clear(TColor Colour, TControl* Control) {
     if (Empty()) return;
     if (Colour == 0 || Colour == 0xFFFFFF) {
-        std::fill(Pixels.begin(), Pixels.end(), Colour == 0 ? 0 : 0xFF);
+        std::memset(Pixels.Data(), Colour == 0 ? 0 : 0xFF, Pixels.Size());
         if (Control) Control->Repaint();
     } else {
         FillRect(BoundsRect, Colour, Control);
@@ -165,7 +163,8 @@ std::unique_ptr<TBitmapX> TBitmapX::CopyToNew(const TRect& Rect) {
 void TBitmapX::Assign(const TBitmapX& Source) {
     if (&Source == this) return;
     FreeAlpha();
-    Pixels = Source.Pixels;
+    Pixels.Assign(Source.Pixels.Size(), size_t(Source.BaseStride));
+    if (Pixels.Size()) std::memcpy(Pixels.Data(), Source.Pixels.Data(), Pixels.Size());
     BaseWidth = Source.BaseWidth;
     BaseHeight = Source.BaseHeight;
     BaseStride = Source.BaseStride;

@@ -7,6 +7,7 @@
 #include <vector>
 #include "graphics/core/color.h"
 #include "graphics/core/control.h"
+#include "graphics/core/pixel_store.h"
 #include "platform/core/geometry.h"
 #include "platform/core/surface.h"
 
@@ -163,6 +164,6 @@ private:
     int32_t BaseWidth = 0;
     int32_t BaseHeight = 0;
     int32_t BaseStride = 0;
-    std::vector<uint8_t> Pixels;
+    TPixelStore Pixels;
     std::unique_ptr<TCanvas> OwnCanvas;
 };

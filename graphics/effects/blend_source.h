@@ -1,52 +1,39 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include "graphics/core/bitmap.h"
 #include "graphics/effects/kept_area.h"
+#include "graphics/kernels/cross_keep_kernels.h"
+#include "graphics/kernels/effect_kernels.h"
 
-// The picture that a blend (a fade in, a cross-fade, a blend to a percentage) shows, whose
-// every frame reads every pixel it shows: a picture read as it is at each frame, or a part
-// of one as it was when the effect began, as a dispatcher's copy of the part would hold it.
-// The part is kept row by row as the first frame reads it, so that the copy costs no pass
-// of its own; a frame that does not reach the whole area keeps the rest with Row before
-// FrameDone, as for TKeptArea.
+// The picture that a blend (a fade in, a cross-fade, a blend to a percentage, a pattern
+// dissolve) shows, whose every frame reads every pixel it shows: a part of a picture, read
+// as it is at each frame. A dispatcher copies the part first only where the picture shares
+// rows with what the blend writes.
 class TBlendSource {
 public:
-    explicit TBlendSource(const TBitmapX& Picture)
-        : Picture(Picture), Part{0, 0, Picture.PixWidth, Picture.PixHeight} {}
+    explicit TBlendSource(const TBitmapX& Picture) : TBlendSource(Picture, Picture.BoundsRect) {}
     // Part lies inside Picture and is not empty.
-    TBlendSource(const TBitmapX& Picture, const TRect& Part)
-        : Picture(Picture), Part(Part), Copy(std::in_place, Width(), Height(), [&](TBitmapX& Kept) {
-              Kept.BlitCopy(0, 0, Part, Picture, false);
-          }) {}
+    TBlendSource(const TBitmapX& Picture, const TRect& Part) : Picture(Picture), Part(Part) {}
 
     int32_t Width() const { return Part.Right - Part.Left; }
     int32_t Height() const { return Part.Bottom - Part.Top; }
-
-    // Count bytes of row Row from byte Offset on.
-    const uint8_t* Row(int32_t Row, int32_t Offset, int32_t Count) {
-        const uint8_t* At = Picture.Row(Part.Top + Row) + 3 * Part.Left + Offset;
-        return Copy ? Copy->Row(Row, Offset, At, Count) : At;
-    }
-    void FrameDone() {
-        if (Copy) Copy->FrameDone();
-    }
-    // Whether the part is still kept as frames read it.
-    bool Keeping() const { return Copy && Copy->Keeping(); }
-
-    // The kept part, for puts of the picture whole (kept at once where the first frame is
-    // not done); null for a picture read as it is.
-    TBitmapX* Kept() {
-        if (!Copy) return nullptr;
-        if (Copy->Keeping()) {
-            for (int32_t y = 0; y < Height(); ++y) Row(y, 0, 3 * Width());
-            Copy->FrameDone();
-        }
-        return &Copy->Whole();
+    // Row Row of the part from byte Offset on.
+    const uint8_t* Row(int32_t Row, int32_t Offset) const {
+        return Picture.Row(Part.Top + Row) + 3 * Part.Left + Offset;
     }
 
-private:
     const TBitmapX& Picture;
-    TRect Part;
-    std::optional<TKeptArea> Copy;
+    const TRect Part;
 };
+
+// Count bytes at To of row Row of a frame crossing from the kept area toward Source by
+// Fraction, from byte Offset of the area's row on; the first frame keeps the area's bytes
+// as it crosses them.
+inline void CrossRow(uint8_t* To, TKeptArea& Old, const TBlendSource& Source, int32_t Row, int32_t Offset,
+                     int32_t Count, int32_t Fraction) {
+    const uint8_t* toward = Source.Row(Row, Offset);
+    if (Old.Keeping())
+        CrossKeepBytes(To, Old.Place(Row, Offset), toward, Count, Fraction);
+    else
+        CrossBytes(To, Old.Row(Row, Offset, To, Count), toward, Count, Fraction);
+}

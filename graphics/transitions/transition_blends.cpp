@@ -1,5 +1,4 @@
 #include "graphics/effects/effect_geometry.h"
-#include "graphics/kernels/cross_keep_kernels.h"
 #include "graphics/kernels/effect_kernels.h"
 #include "graphics/effects/effect_step.h"
 #include "graphics/effects/effect_tables.h"
@@ -36,68 +35,62 @@ TKeptArea KeptArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H)
 }
 
 // A frame of the crossing from the kept area toward Source.
-void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, TKeptArea& Old, TBlendSource& Source, int32_t Fraction,
-                 TControl* Control) {
+void ShowCrossed(TBitmapX& Target, int32_t X, int32_t Y, TKeptArea& Old, const TBlendSource& Source,
+                 int32_t Fraction, TControl* Control) {
     ShowRows(Target, X, Y, Source.Width(), Source.Height(), Control,
              [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                 const uint8_t* toward = Source.Row(row, offset, count);
-                 if (Old.Keeping())
-                     CrossKeepBytes(to, Old.Place(row, offset), toward, count, Fraction);
-                 else
-                     CrossBytes(to, Old.Row(row, offset, to, count), toward, count, Fraction);
+                 CrossRow(to, Old, Source, row, offset, count, Fraction);
              });
     Old.FrameDone();
-    Source.FrameDone();
 }
 
 // Puts the source whole.
-bool PutSource(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Picture, TBlendSource& Source,
-               TControl* Control) {
-    const TBitmapX* kept = Source.Kept();
-    return Target.PutBitmap(X, Y, kept ? *kept : Picture, dmNormal, Control);
+bool PutSource(TBitmapX& Target, int32_t X, int32_t Y, const TBlendSource& Source, TControl* Control) {
+    Target.BlitCopy(X, Y, Source.Part, Source.Picture, false);
+    RepaintControl(Control);
+    return EndEffectSkip();
 }
 
 // Steps + 1 frames along the fade ramp, each shown by Show(fraction), even after a skip;
 // then a pause and the whole source.
 template <class ShowFn>
-bool Ramp(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Picture, TBlendSource& Source, int32_t Steps,
-          int32_t Ms, TControl* Control, ShowFn Show) {
+bool Ramp(TBitmapX& Target, int32_t X, int32_t Y, const TBlendSource& Source, int32_t Steps, int32_t Ms,
+          TControl* Control, ShowFn Show) {
     if (NoTransitions()) Steps = Ms = 0;
     Steps = ClampSteps(Steps);
     RunSteps(
         Steps + 1, {.Ms = Ms}, [](int32_t) {}, [&](int32_t j) { Show(FadeRamp[Steps][j]); },
-        [&] { PutSource(Target, X, Y, Picture, Source, Control); });
+        [&] { PutSource(Target, X, Y, Source, Control); });
     Delay(Ms, true);
-    PutSource(Target, X, Y, Picture, Source, Control);
+    PutSource(Target, X, Y, Source, Control);
     return EndEffectSkip();
 }
 
-// The blends, from Source, which Picture is whole where it is read as it is.
-bool FadeInFrom(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Picture, TBlendSource& Source,
-                int32_t Steps, int32_t Ms, TControl* Control) {
-    if (!Control) return PutSource(Target, X, Y, Picture, Source, nullptr);
-    return Ramp(Target, X, Y, Picture, Source, Steps, Ms, Control, [&](int32_t t) {
+// The blends, from Source.
+bool FadeInFrom(TBitmapX& Target, int32_t X, int32_t Y, const TBlendSource& Source, int32_t Steps, int32_t Ms,
+                TControl* Control) {
+    if (!Control) return PutSource(Target, X, Y, Source, nullptr);
+    return Ramp(Target, X, Y, Source, Steps, Ms, Control, [&](int32_t t) {
         ShowRows(Target, X, Y, Source.Width(), Source.Height(), Control,
                  [&](uint8_t* to, int32_t row, int32_t offset, int32_t count) {
-                     FadeBytes(to, Source.Row(row, offset, count), count, t);
+                     FadeBytes(to, Source.Row(row, offset), count, t);
                  });
-        Source.FrameDone();
     });
 }
 
-bool CrossFadeFrom(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Picture, TBlendSource& Source,
-                   int32_t Steps, int32_t Ms, TControl* Control) {
-    if (!Control) return PutSource(Target, X, Y, Picture, Source, nullptr);
+bool CrossFadeFrom(TBitmapX& Target, int32_t X, int32_t Y, const TBlendSource& Source, int32_t Steps, int32_t Ms,
+                   TControl* Control) {
+    if (!Control) return PutSource(Target, X, Y, Source, nullptr);
     TKeptArea old = KeptArea(Target, X, Y, Source.Width(), Source.Height());
-    return Ramp(Target, X, Y, Picture, Source, Steps, Ms, Control,
+    return Ramp(Target, X, Y, Source, Steps, Ms, Control,
                 [&](int32_t t) { ShowCrossed(Target, X, Y, old, Source, t, Control); });
 }
 
-bool BlendPercentFrom(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Picture, TBlendSource& Source,
-                      int32_t Percent, int32_t Ms, bool SkipOdd, TControl* Control) {
+bool BlendPercentFrom(TBitmapX& Target, int32_t X, int32_t Y, const TBlendSource& Source, int32_t Percent,
+                      int32_t Ms, bool SkipOdd, TControl* Control) {
     if (Percent <= 2) return EndEffectSkip();
     const int64_t n = int64_t(Percent) * 31 / 100;
-    if (n >= 31) return CrossFadeFrom(Target, X, Y, Picture, Source, Percent, Ms, Control);
+    if (n >= 31) return CrossFadeFrom(Target, X, Y, Source, Percent, Ms, Control);
     if (NoTransitions()) Ms = 0;
     TKeptArea old = KeptArea(Target, X, Y, Source.Width(), Source.Height());
     for (int32_t i = Ms > 0 ? 0 : int32_t(n); i <= n; ++i) {
@@ -126,32 +119,30 @@ bool ShowSprite(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, 
 bool FadeIn(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
             TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
-    TBlendSource source(Source);
-    return FadeInFrom(Target, X, Y, Source, source, Steps, Ms, Control);
+    return FadeInFrom(Target, X, Y, TBlendSource(Source), Steps, Ms, Control);
 }
 
 bool CrossFade(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Steps, int32_t Ms,
                TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
-    TBlendSource source(Source);
-    return CrossFadeFrom(Target, X, Y, Source, source, Steps, Ms, Control);
+    return CrossFadeFrom(Target, X, Y, TBlendSource(Source), Steps, Ms, Control);
 }
 
 bool BlendPercent(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Percent, int32_t Ms,
                   bool SkipOdd, TControl* Control) {
     if (Source.Empty()) return EndEffectSkip();
-    TBlendSource source(Source);
-    return BlendPercentFrom(Target, X, Y, Source, source, Percent, Ms, SkipOdd, Control);
+    return BlendPercentFrom(Target, X, Y, TBlendSource(Source), Percent, Ms, SkipOdd, Control);
 }
 
 bool BlendOnPart(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, const TRect& Part,
                  TTransition Effect, int32_t Steps, int32_t Ms, TControl* Control) {
-    // A picture shown onto itself is copied before the first frame writes over it.
+    // A picture shown onto itself is copied before the first frame writes over it; another
+    // is read as it is.
     if ((Effect != trFadeIn && Effect != trCrossFade && Effect != trBlendPercent) || &Source == &Target) return false;
-    TBlendSource source(Source, Part);
-    if (Effect == trFadeIn) FadeInFrom(Target, X, Y, Source, source, Steps, Ms, Control);
-    if (Effect == trCrossFade) CrossFadeFrom(Target, X, Y, Source, source, Steps, Ms, Control);
-    if (Effect == trBlendPercent) BlendPercentFrom(Target, X, Y, Source, source, Steps, Ms, true, Control);
+    const TBlendSource source(Source, Part);
+    if (Effect == trFadeIn) FadeInFrom(Target, X, Y, source, Steps, Ms, Control);
+    if (Effect == trCrossFade) CrossFadeFrom(Target, X, Y, source, Steps, Ms, Control);
+    if (Effect == trBlendPercent) BlendPercentFrom(Target, X, Y, source, Steps, Ms, true, Control);
     return true;
 }
 

@@ -16,16 +16,6 @@ inline TRect ShownPart(const TBitmapX& Target, int32_t X, int32_t Y, int32_t W, 
     return Clipped(AreaAt(X, Y, W, H), {0, 0, Target.PixWidth, Target.PixHeight});
 }
 
-// The W x H area of the target at (X, Y) in a picture of its own; what lies off the
-// target is black.
-inline TScratchBitmap SaveArea(TBitmapX& Target, int32_t X, int32_t Y, int32_t W, int32_t H) {
-    TScratchBitmap saved(W, H);
-    const TRect shown = ShownPart(Target, X, Y, W, H);
-    if (shown != AreaAt(X, Y, W, H)) saved->Clear(0, nullptr);
-    if (!IsEmpty(shown)) saved->BlitCopy(shown.Left - X, shown.Top - Y, shown, Target, false);
-    return saved;
-}
-
 // Frames drawn by Draw(k), each shown; a skip puts the whole source.
 template <class DrawFn>
 bool ShownFrames(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, int32_t Frames, int32_t Ms,

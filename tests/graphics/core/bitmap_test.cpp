@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include "graphics/graphics_fixture.h"
 #include "graphics/core/bitmap.h"
 #include "graphics/pixels.h"
@@ -104,6 +107,29 @@ TEST_F(BitmapX, AssignCopiesPixelsAndAlpha) {
     Copy.Assign(*TBitmapX::CreateBlank(2, 2, 0, false));
     EXPECT_FALSE(Copy.HasAlpha);
     EXPECT_EQ(Copy.Rows.size(), 2u);
+}
+
+// Rows of 256 bytes or more: pictures made one after another lie at least 256 bytes apart
+// within their pages (a row copy between closer rows is slow), and keep their pixels
+// through a resize and an assignment.
+TEST_F(BitmapX, WideRowsOfPicturesLieApartWithinTheirPages) {
+    std::vector<std::unique_ptr<TBitmapX>> Pictures;
+    for (int i = 0; i < 16; ++i) Pictures.push_back(TBitmapX::CreateBlank(640, 4, 0x102030 + i, false));
+    for (size_t i = 0; i < Pictures.size(); ++i)
+        for (size_t j = 0; j < Pictures.size(); ++j) {
+            if (i == j) continue;
+            const auto Apart = (reinterpret_cast<uintptr_t>(Pictures[i]->BottomRow) -
+                                reinterpret_cast<uintptr_t>(Pictures[j]->BottomRow)) % 4096;
+            EXPECT_GE(Apart, 256u) << i << " from " << j;
+        }
+    TBitmapX& B = *Pictures[3];
+    B.SetSize(700, 6);
+    EXPECT_EQ(PixelOf(B, 639, 3), (TPix{0x10, 0x20, 0x33}));
+    EXPECT_EQ(PixelOf(B, 699, 5), (TPix{0, 0, 0}));
+    TBitmapX Copy;
+    Copy.Assign(B);
+    EXPECT_EQ(PixelOf(Copy, 639, 3), (TPix{0x10, 0x20, 0x33}));
+    EXPECT_NE(Copy.BottomRow, B.BottomRow);
 }
 
 TEST_F(BitmapX, KeyColourTest) {

@@ -245,20 +245,46 @@ TEST_F(BlendFrames, CanvasFramesReadTheWholeAreaWhenTheClipGrows) {
         }
 }
 
-// Through the dispatchers the blends show a part of the picture as it was before their
-// first frame, whatever a handler draws into the picture after it; on the canvas also
-// where a clip kept the first frame off part of the area.
-TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
-    // Repaints keep the frame, then scribble over the picture and take the clip away.
-    struct TScribbling : TFramesControl {
-        TScribbling(TPixelSurface& Watch, TBitmapX& Picture, TCanvas* Canvas)
-            : TFramesControl(Watch), Picture(Picture), Canvas(Canvas) {}
+// The canvas pattern dissolve puts only the rows whose pixels switch in a frame: what is
+// drawn over the area after frame 0 stays in the rows that frame 1 leaves (cell rows 0 and
+// 3 of the 8-frame order), and the rows that switch show the frame whole.
+TEST_F(BlendFrames, CanvasDissolvePutsOnlyTheRowsThatSwitch) {
+    struct TDrawingOver : TFramesControl {
+        using TFramesControl::TFramesControl;
+        void Repaint() override {
+            if (Frames.empty())
+                for (int32_t y = 0; y < Watch.SurfaceHeight(); ++y)
+                    std::fill_n(Watch.SurfaceRow(y), 3 * Watch.SurfaceWidth(), uint8_t(9));
+            TFramesControl::Repaint();
+        }
+    };
+    TTellingSurface surface(1), model(1);
+    TCanvas canvas(surface), modelCanvas(model);
+    TDrawingOver control(surface);
+    CanvasPatternDissolve(canvas, 3, 4, *Picture, 8, 5, &control);
+    const auto want = ModelFrames(model, modelCanvas, {3, 4}, *Picture, Dissolving(false), 8, false, false);
+    ASSERT_EQ(control.Frames.size(), 8u);
+    const int32_t width = 3 * surface.SurfaceWidth();
+    for (int32_t y = 0; y < surface.SurfaceHeight(); ++y) {
+        const bool switches = y >= 4 && y < 4 + Picture->PixHeight && ((y - 4) & 3) != 0 && ((y - 4) & 3) != 3;
+        for (int32_t i = 0; i < width; ++i) {
+            const size_t at = size_t(y) * size_t(width) + size_t(i);
+            const bool inArea = i >= 9 && i < 9 + 3 * Picture->PixWidth;
+            EXPECT_EQ(control.Frames[1][at], switches && inArea ? want[1][at] : 9) << "row " << y << " byte " << i;
+        }
+    }
+}
+
+// Through the dispatchers the blends show a part of the picture, read from the picture
+// itself; on the canvas also where a clip kept the first frame off part of the area.
+TEST_F(BlendFrames, DispatchedBlendsShowThePartOfThePicture) {
+    // Repaints keep the frame, then take the clip away.
+    struct TUnclipping : TFramesControl {
+        TUnclipping(TPixelSurface& Watch, TCanvas* Canvas) : TFramesControl(Watch), Canvas(Canvas) {}
         void Repaint() override {
             TFramesControl::Repaint();
-            for (int32_t y = 0; y < Picture.PixHeight; ++y) std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(7));
             if (Canvas) Canvas->SelectClipRgn(nullptr);
         }
-        TBitmapX& Picture;
         TCanvas* Canvas;
     };
     const TRect part{3, 2, 16, 9};
@@ -272,7 +298,7 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
             shown->BlitCopy(0, 0, part, *picture, false);
             TTellingSurface surface(1), model(1);
             TCanvas canvas(surface), modelCanvas(model);
-            TScribbling control(surface, *picture, onCanvas ? &canvas : nullptr);
+            TUnclipping control(surface, onCanvas ? &canvas : nullptr);
             if (onCanvas) {
                 canvas.SelectClipRgn(&left);
                 modelCanvas.SelectClipRgn(&left);
@@ -286,27 +312,62 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartAsItWasBeforeTheFirstFrame) {
         }
 }
 
-// A part of the target shown onto the target itself, above where it lies, so that frames
-// written row by row would reach rows the part still has to give: through the target
-// itself, its own canvas, and a canvas of another surface over the target's rows.
-TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
-    struct TOverRows : TPixelSurface {
-        explicit TOverRows(TBitmapX& Picture) : Picture(Picture) {}
-        int32_t SurfaceWidth() const override { return Picture.SurfaceWidth(); }
-        int32_t SurfaceHeight() const override { return Picture.SurfaceHeight(); }
-        uint8_t* SurfaceRow(int32_t Y) override { return Picture.SurfaceRow(Y); }
+// A picture that shares no rows with the target is read as it is at each frame, not kept:
+// what a handler draws into it after the first frame shows in the next.
+TEST_F(BlendFrames, DispatchedBlendsReadThePictureAsItIsAtEachFrame) {
+    struct TRedrawing : TFramesControl {
+        TRedrawing(TPixelSurface& Watch, TBitmapX& Picture) : TFramesControl(Watch), Picture(Picture) {}
+        void Repaint() override {
+            TFramesControl::Repaint();
+            for (int32_t y = 0; y < Picture.PixHeight; ++y)
+                std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(200));
+        }
         TBitmapX& Picture;
     };
-    enum TWay { Bitmap, OwnCanvas, CanvasOverRows };
+    for (bool onCanvas : {false, true}) {
+        SCOPED_TRACE(onCanvas ? "on the canvas" : "on the picture");
+        auto picture = Pattern(20, 12, 3);
+        TTellingSurface surface(1);
+        TCanvas canvas(surface);
+        TRedrawing control(surface, *picture);
+        const TRect part{3, 2, 16, 9};
+        if (onCanvas)
+            CanvasTransition(ctFadeIn, canvas, 10, 4, part, *picture, 2, 5, &control);
+        else
+            Transition(*surface.Pixels, 10, 4, part, *picture, trFadeIn, 2, 5, &control);
+        ASSERT_GE(control.Frames.size(), 2u);
+        const uint8_t want = FractionTables[size_t(FadeRamp[2][1])][200];
+        for (int32_t y = 4; y < 11; ++y)
+            for (int32_t i = 3 * 10; i < 3 * 23; ++i)
+                EXPECT_EQ(control.Frames[1][size_t(y) * 3 * 37 + size_t(i)], want) << "row " << y << " byte " << i;
+    }
+}
+
+// A part of the target shown onto the target itself, above where it lies, so that frames
+// written row by row would reach rows the part still has to give: through the target
+// itself, its own canvas, a canvas of another surface over the target's rows, and one over
+// part of them from row 2 on (its first row is not the lowest in memory, and the part's
+// rows lie beyond its last).
+TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
+    struct TOverRows : TPixelSurface {
+        TOverRows(TBitmapX& Picture, int32_t First, int32_t Height) : Picture(Picture), First(First), Height(Height) {}
+        int32_t SurfaceWidth() const override { return Picture.SurfaceWidth(); }
+        int32_t SurfaceHeight() const override { return Height; }
+        uint8_t* SurfaceRow(int32_t Y) override { return Picture.SurfaceRow(First + Y); }
+        TBitmapX& Picture;
+        int32_t First, Height;
+    };
+    enum TWay { Bitmap, OwnCanvas, CanvasOverRows, CanvasOverPartOfTheRows };
     const TRect part{3, 4, 16, 11};
     for (const TDispatchedBlend& c : DispatchedBlends())
-        for (TWay way : {Bitmap, OwnCanvas, CanvasOverRows}) {
+        for (TWay way : {Bitmap, OwnCanvas, CanvasOverRows, CanvasOverPartOfTheRows}) {
             SCOPED_TRACE(testing::Message() << c.Name << " way " << way);
             auto target = Pattern(37, 23, 1), model = Pattern(37, 23, 1);
             auto shown = TBitmapX::CreateBlank(13, 7, 0, false);
             shown->BlitCopy(0, 0, part, *model, false);
             TFramesControl control(*target);
-            TOverRows over(*target);
+            const int32_t first = way == CanvasOverPartOfTheRows ? 2 : 0;
+            TOverRows over(*target, first, way == CanvasOverPartOfTheRows ? 8 : 23);
             TCanvas overCanvas(over);
             if (way == Bitmap)
                 Transition(*target, 10, 0, part, *target, c.Effect, c.Steps, 5, &control);
@@ -314,16 +375,16 @@ TEST_F(BlendFrames, BlendsOntoTheirOwnPictureShowThePartAsItWas) {
                 CanvasTransition(TCanvasTransition(c.Effect), way == OwnCanvas ? target->Canvas() : overCanvas, 10, 0, part,
                                  *target, c.Steps, 5, &control);
 
-            const auto old = AreaOf(*model, 10, 0, 13, 7);
+            const auto old = AreaOf(*model, 10, first, 13, 7);
             auto frame = TBitmapX::CreateBlank(13, 7, 0, false);
             std::vector<TFrame> want;
             for (int32_t k = 0; k < c.Frames; ++k) {
                 c.Model(*frame, *old, *shown, k);
-                model->BlitCopy(10, 0, frame->BoundsRect, *frame, false);
+                model->BlitCopy(10, first, frame->BoundsRect, *frame, false);
                 want.push_back(Snapshot(*model));
             }
             if (c.EndsWithPut) {
-                model->BlitCopy(10, 0, shown->BoundsRect, *shown, false);
+                model->BlitCopy(10, first, shown->BoundsRect, *shown, false);
                 want.push_back(Snapshot(*model));
             }
             ExpectFrames(control.Frames, want);

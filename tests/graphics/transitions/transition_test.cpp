@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "graphics/effect_fixture.h"
+#include "graphics/effects/effect_geometry.h"
 #include "graphics/effects/effect_tables.h"
 #include "graphics/transitions/transition.h"
 
@@ -280,6 +282,41 @@ TEST_F(TransitionTest, SlidesEndWithTheSpriteOverTheBackground) {
                 }
         }
     }
+}
+
+// Every frame of a slide against the two passes of its geometry: the restore of the
+// background saved before the first frame, then the sprite keyed; over the target, across
+// its edges, and with the target itself for the sprite (at (5, -48) the first frame of
+// the slide from the bottom reads the rows it writes, five pixels along).
+TEST_F(TransitionTest, SlideFramesAreTheSpriteOverTheSavedBackground) {
+    using TSlideFn = bool (*)(TBitmapX&, int32_t, int32_t, const TBitmapX&, int32_t, int32_t, TControl*);
+    const std::pair<TSlide, TSlideFn> kinds[] = {{TSlide::FromLeft, SlideFromLeft},
+                                                 {TSlide::FromRight, SlideFromRight},
+                                                 {TSlide::FromTop, SlideFromTop},
+                                                 {TSlide::FromBottom, SlideFromBottom}};
+    for (const auto& kind : kinds)
+        for (TPoint at : {TPoint{7, 5}, TPoint{-20, 5}, TPoint{10, 40}, TPoint{5, -30}, TPoint{60, 3}, TPoint{5, -48}})
+            for (bool self : {false, true}) {
+                SCOPED_TRACE(testing::Message() << int(kind.first) << " at " << at.X << "," << at.Y
+                                                << (self ? " self" : ""));
+                auto target = Pattern(80, 60, 1), model = Pattern(80, 60, 1);
+                const TBitmapX& sprite = self ? *target : *Source;
+                const TBitmapX& modelSprite = self ? *model : *Source;
+                const int32_t W = sprite.PixWidth, H = sprite.PixHeight;
+                TFrameControl control(*target);
+                kind.second(*target, at.X, at.Y, sprite, 8, 0, &control);
+
+                auto saved = TBitmapX::CreateBlank(W, H, 0, false);
+                saved->BlitCopy(0, 0, {at.X, at.Y, at.X + W, at.Y + H}, *model, false);
+                const int32_t frames = SlideFrames(kind.first, 8, W, H);
+                ASSERT_GE(control.Frames.size(), size_t(frames));
+                for (int32_t k = 0; k < frames; ++k) {
+                    const TSlideFrame f = SlideStep(kind.first, 8, W, H, k);
+                    model->BlitCopy(at.X + f.Restore.Left, at.Y + f.Restore.Top, f.Restore, *saved, false);
+                    model->BlitKeyed(at.X + f.At.X, at.Y + f.At.Y, f.Sprite, modelSprite);
+                    EXPECT_TRUE(control.Frames[size_t(k)] == Bytes(*model)) << "frame " << k;
+                }
+            }
 }
 
 TEST_F(TransitionTest, PinnedFrameCounts) {
