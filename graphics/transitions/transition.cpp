@@ -28,6 +28,11 @@ bool Transition(TBitmapX& Target, int32_t X, int32_t Y, const TRect& SourceRect,
         return EndEffectSkip();
     }
     if (BlendOnPart(Target, X, Y, Source, part, Effect, Steps, Ms, Control)) return EndEffectSkip();
+    // Another whole picture is read as it is by the effects that only read it; the rest
+    // run on a copy of the part.
+    if (&Source != &Target && part == Source.BoundsRect &&
+        RunReadingEffect(Target, X, Y, Source, Effect, Steps, Ms, Control))
+        return EndEffectSkip();
     const TScratchBitmap copy(part.Right - part.Left, part.Bottom - part.Top);
     copy->BlitCopy(0, 0, part, Source, false);
     if (Effect == trBlendPercent) {

@@ -3,10 +3,18 @@
 bool RunTransitionEffect(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Source, TTransition Effect,
                          int32_t Steps, int32_t Ms, TControl* Control) {
     switch (Effect) {
+        case trIris: Iris(Target, X, Y, Source, Steps, Ms, Control); return true;
+        case trShards: Shards(Target, X, Y, Source, Ms, Control); return true;
+        default: return RunReadingEffect(Target, X, Y, Source, Effect, Steps, Ms, Control);
+    }
+}
+
+bool RunReadingEffect(TBitmapX& Target, int32_t X, int32_t Y, const TBitmapX& Source, TTransition Effect,
+                      int32_t Steps, int32_t Ms, TControl* Control) {
+    switch (Effect) {
         case trFadeIn: FadeIn(Target, X, Y, Source, Steps, Ms, Control); break;
         case trColumns: SpacedColumns(Target, X, Y, Source, Steps, Ms, Control); break;
         case trPatternDissolve: PatternDissolve(Target, X, Y, Source, Steps, Ms, Control); break;
-        case trIris: Iris(Target, X, Y, Source, Steps, Ms, Control); break;
         case trRandomBlocks: RandomBlocks(Target, X, Y, Source, Steps, Ms, Control); break;
         case trBlockDissolve: BlockDissolve(Target, X, Y, Source, Steps, Ms, 2, Control); break;
         case trDiagonalBlend: DiagonalBlend(Target, X, Y, Source, Steps, Ms, Control); break;
@@ -29,7 +37,6 @@ bool RunTransitionEffect(TBitmapX& Target, int32_t X, int32_t Y, TBitmapX& Sourc
         case trRows: SpacedRows(Target, X, Y, Source, Steps, Ms, Control); break;
         case trBlendColumns: BlendColumns(Target, X, Y, Source, Steps, Ms, Control); break;
         case trBlendRows: BlendRows(Target, X, Y, Source, Steps, Ms, Control); break;
-        case trShards: Shards(Target, X, Y, Source, Ms, Control); break;
         case trSlideFromLeft: SlideFromLeft(Target, X, Y, Source, Steps, Ms, Control); break;
         case trSlideFromRight: SlideFromRight(Target, X, Y, Source, Steps, Ms, Control); break;
         case trSlideFromTop: SlideFromTop(Target, X, Y, Source, Steps, Ms, Control); break;

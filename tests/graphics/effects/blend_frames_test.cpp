@@ -312,18 +312,20 @@ TEST_F(BlendFrames, DispatchedBlendsShowThePartOfThePicture) {
         }
 }
 
+// A control that, at each repaint, keeps the frame and then draws its picture over in grey 200.
+struct TRedrawing : TFramesControl {
+    TRedrawing(TPixelSurface& Watch, TBitmapX& Picture) : TFramesControl(Watch), Picture(Picture) {}
+    void Repaint() override {
+        TFramesControl::Repaint();
+        for (int32_t y = 0; y < Picture.PixHeight; ++y)
+            std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(200));
+    }
+    TBitmapX& Picture;
+};
+
 // A picture that shares no rows with the target is read as it is at each frame, not kept:
 // what a handler draws into it after the first frame shows in the next.
 TEST_F(BlendFrames, DispatchedBlendsReadThePictureAsItIsAtEachFrame) {
-    struct TRedrawing : TFramesControl {
-        TRedrawing(TPixelSurface& Watch, TBitmapX& Picture) : TFramesControl(Watch), Picture(Picture) {}
-        void Repaint() override {
-            TFramesControl::Repaint();
-            for (int32_t y = 0; y < Picture.PixHeight; ++y)
-                std::fill_n(Picture.Row(y), 3 * Picture.PixWidth, uint8_t(200));
-        }
-        TBitmapX& Picture;
-    };
     for (bool onCanvas : {false, true}) {
         SCOPED_TRACE(onCanvas ? "on the canvas" : "on the picture");
         auto picture = Pattern(20, 12, 3);
@@ -340,6 +342,22 @@ TEST_F(BlendFrames, DispatchedBlendsReadThePictureAsItIsAtEachFrame) {
         for (int32_t y = 4; y < 11; ++y)
             for (int32_t i = 3 * 10; i < 3 * 23; ++i)
                 EXPECT_EQ(control.Frames[1][size_t(y) * 3 * 37 + size_t(i)], want) << "row " << y << " byte " << i;
+    }
+}
+
+// The effects that only read their source read another whole picture as it is too: what a
+// handler draws into it during a slide is what the slide leaves on the target.
+TEST_F(BlendFrames, DispatchedEffectsReadAWholePictureAsItIs) {
+    for (TTransition effect : {trSlideFromLeft, trSlideFromRight, trSlideFromTop, trSlideFromBottom}) {
+        SCOPED_TRACE(int(effect));
+        auto picture = Pattern(20, 12, 3);
+        TTellingSurface surface(1);
+        TRedrawing control(surface, *picture);
+        Transition(*surface.Pixels, 10, 4, picture->BoundsRect, *picture, effect, 4, 5, &control);
+        ASSERT_GE(control.Frames.size(), 2u);
+        for (int32_t y = 4; y < 16; ++y)
+            for (int32_t i = 3 * 10; i < 3 * 30; ++i)
+                ASSERT_EQ(surface.Pixels->Row(y)[i], 200) << "row " << y << " byte " << i;
     }
 }
 
