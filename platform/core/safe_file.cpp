@@ -374,7 +374,7 @@ TSaveResult ReplaceFileContents(const std::string& FileName, std::span<const uin
     return Refused(FileName, Committed.Cause);
 }
 
-int OpenPlainFile(const std::string& FileName, std::string& Error)
+int OpenPlainFile(const std::string& FileName, std::string& Error, int64_t* Size)
 {
     const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (Fd < 0) {
@@ -392,26 +392,23 @@ int OpenPlainFile(const std::string& FileName, std::string& Error)
         close(Fd);
         return -1;
     }
+    if (Size)
+        *Size = St.st_size;
     return Fd;
 }
 
 bool ReadWholeFile(const std::string& FileName, int64_t MaxSize, std::vector<uint8_t>& Bytes, std::string& Error)
 {
-    const int Fd = OpenPlainFile(FileName, Error);
+    int64_t Size = 0;
+    const int Fd = OpenPlainFile(FileName, Error, &Size);
     if (Fd < 0)
         return false;
-    struct stat St;
-    if (fstat(Fd, &St) != 0) {
-        Error = Reason(FileName);
-        close(Fd);
-        return false;
-    }
-    if (St.st_size > MaxSize) {
+    if (Size > MaxSize) {
         Error = ShownPath(FileName) + ": too large";
         close(Fd);
         return false;
     }
-    std::vector<uint8_t> Data(size_t(St.st_size));
+    std::vector<uint8_t> Data(static_cast<size_t>(Size));
     size_t Done = 0;
     while (Done < Data.size()) {
         const ssize_t N = read(Fd, Data.data() + Done, Data.size() - Done);

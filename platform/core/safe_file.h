@@ -37,8 +37,9 @@ struct TSaveResult {
 
 // Opens a plain file for reading without ever waiting: a FIFO, device or folder is
 // refused before anything reads from it. The descriptor (close-on-exec, non-blocking,
-// which changes nothing for a plain file), or -1 with Error naming the file and why.
-int OpenPlainFile(const std::string& FileName, std::string& Error);
+// which changes nothing for a plain file), or -1 with Error naming the file and why;
+// its size in Size where asked.
+int OpenPlainFile(const std::string& FileName, std::string& Error, int64_t* Size = nullptr);
 
 // Reads a whole plain file of at most MaxSize bytes. Error names the file and
 // gives the system's reason, or what the file is when it is not a plain one.
