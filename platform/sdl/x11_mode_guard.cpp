@@ -65,8 +65,8 @@ bool TX11ModeGuard::Start(const std::string& Display, const TX11Layout& Desktop,
     return true;
 }
 
-// A guard that is gone already costs no signal. It ends as soon as it reads the word; it is waited for a little, and otherwise
-// left to end on its own.
+// Tells the guard that the game has seen to the display itself. It ends as soon as it
+// reads the word: it is waited for a little, and otherwise left to end on its own.
 void TX11ModeGuard::Dismiss() {
     if (Socket < 0) return;
     [[maybe_unused]] const ssize_t Sent = send(Socket, &Dismissed, 1, MSG_NOSIGNAL);
